@@ -1,0 +1,194 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+ActionManager::~ActionManager() { removeAll(); }
+
+ActionManager::TargetActions* ActionManager::find(const Node* target) const {
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+void ActionManager::add(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    TargetActions* ta = find(target);
+    if (!ta || ta->removed) {
+        if (ta) index_.erase(target);
+        targets_.push_back(std::make_unique<TargetActions>());
+        ta = targets_.back().get();
+        ta->target = target;
+        ta->paused = paused;
+        index_[target] = ta;
+    }
+    action->retain();
+    ta->entries.push_back(Entry{action, true, updating_});
+    action->start(target);
+}
+
+void ActionManager::stopEntry(Entry& e) {
+    if (!e.alive) return;
+    e.alive = false;
+    e.action->stop();
+    if (!updating_) {
+        e.action->release();
+        e.action = nullptr;
+    }
+}
+
+void ActionManager::remove(Action* action) {
+    if (!action) return;
+    for (auto& ta : targets_)
+        for (Entry& e : ta->entries)
+            if (e.alive && e.action == action) {
+                stopEntry(e);
+                sweep();
+                return;
+            }
+}
+
+void ActionManager::removeByTag(int tag, Node* target) {
+    TargetActions* ta = find(target);
+    if (!ta) return;
+    for (Entry& e : ta->entries)
+        if (e.alive && e.action->tag() == tag) {
+            stopEntry(e);
+            break;
+        }
+    sweep();
+}
+
+void ActionManager::removeAllByTag(int tag, Node* target) {
+    TargetActions* ta = find(target);
+    if (!ta) return;
+    for (Entry& e : ta->entries)
+        if (e.alive && e.action->tag() == tag) stopEntry(e);
+    sweep();
+}
+
+void ActionManager::removeAllFrom(Node* target) {
+    TargetActions* ta = find(target);
+    if (!ta) return;
+    for (Entry& e : ta->entries) stopEntry(e);
+    ta->removed = true;
+    index_.erase(target);
+    sweep();
+}
+
+void ActionManager::removeAll() {
+    for (auto& ta : targets_) {
+        for (Entry& e : ta->entries) stopEntry(e);
+        ta->removed = true;
+    }
+    index_.clear();
+    sweep();
+}
+
+Action* ActionManager::getByTag(int tag, const Node* target) const {
+    TargetActions* ta = find(target);
+    if (!ta) return nullptr;
+    for (const Entry& e : ta->entries)
+        if (e.alive && e.action->tag() == tag) return e.action;
+    return nullptr;
+}
+
+size_t ActionManager::runningCount(const Node* target) const {
+    TargetActions* ta = find(target);
+    if (!ta) return 0;
+    return static_cast<size_t>(std::count_if(ta->entries.begin(), ta->entries.end(),
+                                             [](const Entry& e) { return e.alive; }));
+}
+
+bool ActionManager::hasTarget(const Node* target) const { return runningCount(target) > 0; }
+
+void ActionManager::pauseTarget(Node* target) {
+    if (TargetActions* ta = find(target)) ta->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (TargetActions* ta = find(target)) ta->paused = false;
+}
+
+void ActionManager::moveTarget(Node* target, ActionManager& to) {
+    if (&to == this) return;
+    TargetActions* ta = find(target);
+    if (!ta) return;
+    for (Entry& e : ta->entries) {
+        if (!e.alive) continue;
+        // Keep progress: re-register without restarting.
+        TargetActions* dst = to.find(target);
+        if (!dst || dst->removed) {
+            if (dst) to.index_.erase(target);
+            to.targets_.push_back(std::make_unique<TargetActions>());
+            dst = to.targets_.back().get();
+            dst->target = target;
+            dst->paused = ta->paused;
+            to.index_[target] = dst;
+        }
+        e.action->retain();
+        dst->entries.push_back(Entry{e.action, true, to.updating_});
+        e.alive = false;
+        if (!updating_) {
+            e.action->release();
+            e.action = nullptr;
+        }
+    }
+    ta->removed = true;
+    index_.erase(target);
+    sweep();
+}
+
+void ActionManager::update(float dt) {
+    updating_ = true;
+    size_t count = targets_.size();
+    for (size_t i = 0; i < count; ++i) {
+        TargetActions* ta = targets_[i].get();
+        if (ta->removed || ta->paused) continue;
+        Node* target = ta->target;
+        target->retain();   // a finishing action may remove its own node
+        size_t n = ta->entries.size();
+        for (size_t j = 0; j < n && !ta->removed; ++j) {
+            Entry& e = ta->entries[j];
+            if (!e.alive) continue;
+            if (e.fresh) { e.fresh = false; continue; }
+            Action* a = e.action;
+            a->step(dt);
+            // The step may have stopped this action or every action of the target.
+            Entry& again = ta->entries[j];
+            if (again.alive && a->isDone()) stopEntry(again);
+            if (ta->paused) break;
+        }
+        target->release();
+    }
+    for (auto& ta : targets_)
+        for (Entry& e : ta->entries) e.fresh = false;
+    updating_ = false;
+    sweep();
+}
+
+void ActionManager::sweep() {
+    if (updating_) return;
+    for (auto& ta : targets_) {
+        auto& es = ta->entries;
+        for (Entry& e : es)
+            if (!e.alive && e.action) {
+                e.action->release();
+                e.action = nullptr;
+            }
+        es.erase(std::remove_if(es.begin(), es.end(), [](const Entry& e) { return !e.alive; }), es.end());
+        if (es.empty() && !ta->removed) {
+            index_.erase(ta->target);
+            ta->removed = true;
+        }
+    }
+    targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
+                                  [](const std::unique_ptr<TargetActions>& ta) { return ta->removed && ta->entries.empty(); }),
+                   targets_.end());
+    // A removed target's leftover entries were all stopped above and erased.
+}
+
+} // namespace eng

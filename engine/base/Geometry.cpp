@@ -1,0 +1,49 @@
+#include "engine/base/Geometry.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Rect Rect::unionWith(const Rect& r) const {
+    float x0 = std::min(minX(), r.minX()), y0 = std::min(minY(), r.minY());
+    float x1 = std::max(maxX(), r.maxX()), y1 = std::max(maxY(), r.maxY());
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Affine Affine::rotationClockwise(float degrees) {
+    float r = degToRad(degrees);
+    float s = std::sin(r), co = std::cos(r);
+    Affine t;
+    t.a = co;
+    t.b = -s;
+    t.c = s;
+    t.d = co;
+    return t;
+}
+
+Rect Affine::apply(const Rect& r) const {
+    Vec2 p[4] = {apply(Vec2(r.minX(), r.minY())), apply(Vec2(r.maxX(), r.minY())),
+                 apply(Vec2(r.minX(), r.maxY())), apply(Vec2(r.maxX(), r.maxY()))};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Affine Affine::inverse() const {
+    float det = a * d - b * c;
+    if (det == 0) return identity();
+    float id = 1.0f / det;
+    Affine r;
+    r.a = d * id;
+    r.b = -b * id;
+    r.c = -c * id;
+    r.d = a * id;
+    r.tx = (c * ty - d * tx) * id;
+    r.ty = (b * tx - a * ty) * id;
+    return r;
+}
+
+} // namespace eng

@@ -1,0 +1,124 @@
+#include "HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+// Strict: digits only, no sign, no trailing junk, fits the range.
+bool parseUnsigned(const std::string& s, uint64_t max, uint64_t& out) {
+    if (s.empty() || s.size() > 19) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
+    unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
+    if (errno != 0 || v > max) return false;
+    out = v;
+    return true;
+}
+
+constexpr uint64_t kMaxSide = 16384;
+
+bool parseFrameSize(const std::string& s, eng::Size& out) {
+    size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    uint64_t w = 0, h = 0;
+    if (!parseUnsigned(s.substr(0, x), kMaxSide, w) || !parseUnsigned(s.substr(x + 1), kMaxSide, h)) return false;
+    if (w == 0 || h == 0) return false;
+    out = eng::Size(static_cast<float>(w), static_cast<float>(h));
+    return true;
+}
+
+} // namespace
+
+bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::string& error) {
+    HostOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                inlineValue = true;
+            }
+        }
+        auto takeValue = [&]() -> bool {
+            if (inlineValue) return true;
+            if (i + 1 >= argc) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        auto noValue = [&]() -> bool {
+            if (!inlineValue) return true;
+            error = name + " takes no value";
+            return false;
+        };
+
+        if (name == "--headless") {
+            if (!noValue()) return false;
+            o.headless = true;
+        } else if (name == "--help" || name == "-h") {
+            if (!noValue()) return false;
+            o.help = true;
+        } else if (name == "--frames") {
+            if (!takeValue()) return false;
+            if (!parseUnsigned(value, UINT64_MAX / 2, o.frames)) {
+                error = "--frames wants a whole number of frames, not '" + value + "'";
+                return false;
+            }
+            o.framesSet = true;
+        } else if (name == "--frame-size") {
+            if (!takeValue()) return false;
+            if (!parseFrameSize(value, o.frameSize)) {
+                error = "--frame-size wants WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxSide) +
+                        " each), not '" + value + "'";
+                return false;
+            }
+        } else if (name == "--writable-dir") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--writable-dir needs a folder";
+                return false;
+            }
+            o.writableDir = value;
+        } else if (name == "--resources") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--resources needs a folder";
+                return false;
+            }
+            o.resourcesDir = value;
+        } else if (arg.empty() || arg[0] != '-') {
+            error = "unexpected argument '" + arg + "'";
+            return false;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    out = o;
+    return true;
+}
+
+std::string hostUsage(const std::string& program) {
+    return "usage: " + program + " [options]\n"
+           "  --headless          run without a window\n"
+           "  --frames N          run N frames (1/30 s each, as fast as possible), then exit\n"
+           "  --frame-size WxH    surface size in pixels (default 720x1280)\n"
+           "  --writable-dir DIR  where the game saves its files\n"
+           "  --resources DIR     the game's package folder (default: ./Resources, else\n"
+           "                      Resources/ in the folder above the program's)\n"
+           "  --help              show this text\n"
+           "Without --frames it runs in real time at 30 frames a second until SIGINT or SIGTERM.\n"
+           "SIGUSR1 sends the game to the background, SIGUSR2 brings it back.\n";
+}
+
+} // namespace host
