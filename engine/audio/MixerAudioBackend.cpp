@@ -28,6 +28,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
     int channels = Mix_AllocateChannels(kChannels);
     backend->channelIds_.assign(static_cast<size_t>(channels > 0 ? channels : 0), 0u);
+    backend->pausedChannels_.assign(backend->channelIds_.size(), false);
     return backend;
 }
 
@@ -94,6 +95,7 @@ bool MixerAudioBackend::playEffect(unsigned id, const std::string& fullPath, boo
         return false;
     }
     channelIds_[static_cast<size_t>(channel)] = id;
+    pausedChannels_[static_cast<size_t>(channel)] = false;
     return true;
 }
 
@@ -111,11 +113,19 @@ void MixerAudioBackend::stopEffect(unsigned id) {
 PlayState MixerAudioBackend::effectState(unsigned id) const {
     int channel = channelOf(id);
     if (channel < 0) return PlayState::Stopped;
-    return Mix_Paused(channel) ? PlayState::Paused : PlayState::Playing;
+    return pausedChannels_[static_cast<size_t>(channel)] ? PlayState::Paused : PlayState::Playing;
 }
 
-void MixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
-void MixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
+void MixerAudioBackend::pauseAllEffects() {
+    for (size_t ch = 0; ch < channelIds_.size(); ++ch)
+        if (Mix_Playing(static_cast<int>(ch))) pausedChannels_[ch] = true;
+    Mix_Pause(-1);
+}
+
+void MixerAudioBackend::resumeAllEffects() {
+    pausedChannels_.assign(pausedChannels_.size(), false);
+    Mix_Resume(-1);
+}
 void MixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
 
 void MixerAudioBackend::setEffectsVolume(float volume) { Mix_Volume(-1, mixerVolume(volume)); }

@@ -47,6 +47,9 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     // Which engine id each channel last played; SDL reuses a channel once it ends.
     std::vector<unsigned> channelIds_;
+    // Our own pause flags: the mixer marks a pause with the tick count, which reads as
+    // "not paused" during the first millisecond after start-up.
+    std::vector<bool> pausedChannels_;
 };
 
 } // namespace eng
