@@ -14,7 +14,7 @@
 
 namespace eng {
 
-// Menus and controls sit above ordinary layers (priority 0).
+// Menus (-128) are asked before ordinary layers (0); controls default to 1, just after them (Control.h).
 constexpr int kMenuTouchPriority = -128;
 
 class TouchHandler {
