@@ -4,6 +4,7 @@
 // the alpha-test program. ENG_WRITE_REFERENCE=1 rewrites the stored image.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/render/GlTestSupport.h"
 #include "engine/render/RenderTexture.h"
@@ -187,7 +188,7 @@ TEST_F(RenderSceneTest, TheSceneMatchesTheStoredImage) {
     int worst = 0;
     size_t off = engtest::countDifferent(img, stored, 1, &worst);
     if (off != 0) {
-        std::string actual = ::testing::TempDir() + "scene-actual.png";
+        std::string actual = ::testing::TempDir() + "scene-actual-" + std::to_string(::getpid()) + ".png";
         writePng(actual, img);
         ADD_FAILURE() << off << " pixels differ from " << ref << " by more than 1 (worst " << worst
                       << "); this run's image is " << actual;

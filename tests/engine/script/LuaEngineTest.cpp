@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -76,7 +77,7 @@ protected:
     void SetUp() override {
         LuaEngineTest::SetUp();
         savedPaths_ = eng::FileSystem::instance().searchPaths();
-        root_ = std::filesystem::path(::testing::TempDir()) / "lua_engine_files";
+        root_ = std::filesystem::path(::testing::TempDir()) / ("lua_engine_files-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "scripts");
         eng::FileSystem::instance().setSearchPaths({root_.string()});
