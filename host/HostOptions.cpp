@@ -65,6 +65,9 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
         if (name == "--headless") {
             if (!noValue()) return false;
             o.headless = true;
+        } else if (name == "--demo") {
+            if (!noValue()) return false;
+            o.demo = true;
         } else if (name == "--help" || name == "-h") {
             if (!noValue()) return false;
             o.help = true;
@@ -82,6 +85,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
                         " each), not '" + value + "'";
                 return false;
             }
+            o.frameSizeSet = true;
         } else if (name == "--writable-dir") {
             if (!takeValue()) return false;
             if (value.empty()) {
@@ -96,6 +100,29 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
                 return false;
             }
             o.resourcesDir = value;
+        } else if (name == "--screenshot") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--screenshot needs a file";
+                return false;
+            }
+            o.screenshotPath = value;
+        } else if (name == "--purchases") {
+            if (!takeValue()) return false;
+            auto answer = purchaseAnswerNamed(value);
+            if (!answer) {
+                error = "--purchases wants 'succeed' or 'fail', not '" + value + "'";
+                return false;
+            }
+            o.purchases = *answer;
+        } else if (name == "--config-server") {
+            if (!takeValue()) return false;
+            // Whether the address is usable is the game's call (see main); only emptiness is ours.
+            if (value.empty()) {
+                error = "--config-server needs an address";
+                return false;
+            }
+            o.configServer = value;
         } else if (arg.empty() || arg[0] != '-') {
             error = "unexpected argument '" + arg + "'";
             return false;
@@ -110,14 +137,23 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
 
 std::string hostUsage(const std::string& program) {
     return "usage: " + program + " [options]\n"
-           "  --headless          run without a window\n"
-           "  --frames N          run N frames (1/30 s each, as fast as possible), then exit\n"
-           "  --frame-size WxH    surface size in pixels (default 720x1280)\n"
-           "  --writable-dir DIR  where the game saves its files\n"
-           "  --resources DIR     the game's package folder (default: ./Resources, else\n"
-           "                      Resources/ in the folder above the program's)\n"
-           "  --help              show this text\n"
-           "Without --frames it runs in real time at 30 frames a second until SIGINT or SIGTERM.\n"
+           "  --headless            draw offscreen, without a window\n"
+           "  --frames N            run N frames (1/30 s each, as fast as possible), then exit\n"
+           "  --frame-size WxH      surface size in pixels (default 720x1280; a window\n"
+           "                        otherwise fits that shape to the screen)\n"
+           "  --screenshot PATH     write the last frame drawn to PATH as PNG at exit\n"
+           "  --writable-dir DIR    where the game saves its files\n"
+           "  --resources DIR       the game's package folder (default: Resources/ beside the\n"
+           "                        program, else ./Resources, else one folder up)\n"
+           "  --purchases succeed|fail\n"
+           "                        how the desktop answers a purchase (default succeed)\n"
+           "  --config-server URL   base address of the configuration server\n"
+           "  --demo                run the engine's demo scenes instead of the game\n"
+           "  --help                show this text\n"
+           "Without --frames it runs in real time at 30 frames a second until the window is\n"
+           "closed, the game quits, or SIGINT or SIGTERM comes.\n"
+           "In a window: a mouse button is the finger, Escape or Backspace the back key,\n"
+           "the arrow keys tilt the phone.\n"
            "SIGUSR1 sends the game to the background, SIGUSR2 brings it back.\n";
 }
 

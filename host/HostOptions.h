@@ -1,9 +1,11 @@
 #pragma once
-// The host's command line: what to run, how big the surface is, where files live.
+// The host's command line: what to run, how big the surface is, where files live,
+// and how the desktop stands in for the phone (purchases, the configuration server).
 
 #include <cstdint>
 #include <string>
 
+#include "DesktopHostBridge.h"
 #include "engine/base/Geometry.h"
 
 namespace host {
@@ -11,11 +13,16 @@ namespace host {
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    bool demo = false;            // the engine's demo instead of the game
     bool framesSet = false;       // without it a headless run goes on until a signal
     uint64_t frames = 0;
     eng::Size frameSize{720, 1280};
+    bool frameSizeSet = false;    // without it a window fits this aspect to the screen
     std::string writableDir;      // empty: the file system's default
     std::string resourcesDir;     // empty: found next to the program (see main)
+    std::string screenshotPath;   // empty: no screenshot
+    PurchaseAnswer purchases = PurchaseAnswer::Succeed;
+    std::string configServer;     // empty: the game's default (none)
 };
 
 // Parses argv[1..]. On a bad option returns false and says why in `error`.

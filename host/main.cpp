@@ -1,6 +1,6 @@
-// The headless host: does what the phone's Java side does for the engine. It binds
-// the main thread, attaches a view of the requested surface size, starts the
-// application and then calls the director once per frame until told to stop.
+// The desktop host: does what the phone's Java side does for the engine. It binds the
+// main thread, opens a window (or an offscreen surface), installs the desktop bridge,
+// starts the application and then calls the director once per frame until told to stop.
 
 #include <atomic>
 #include <chrono>
@@ -13,14 +13,27 @@
 #include <thread>
 #include <vector>
 
+#include <SDL2/SDL.h>
+
 #include "DemoApplication.h"
+#include "DesktopHostBridge.h"
 #include "HostOptions.h"
+#include "HostSurface.h"
+#include "WindowInput.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/render/NullRenderer.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/render/ImageIo.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/FileSystem.h"
+
+#ifdef VM_HAVE_GAME
+#include "GameApplication.h"
+#include "GameNativeInit.h"
+#include "Utils/NetConnection.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -29,8 +42,8 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 30;
 
 volatile std::sig_atomic_t gStop = 0;
-volatile std::sig_atomic_t gBackground = 0;   // asked for by SIGUSR1
-volatile std::sig_atomic_t gForeground = 0;   // asked for by SIGUSR2
+volatile std::sig_atomic_t gBackground = 0;   // asked for by SIGUSR1 or minimising the window
+volatile std::sig_atomic_t gForeground = 0;   // asked for by SIGUSR2 or restoring it
 
 extern "C" void onStopSignal(int) { gStop = 1; }
 extern "C" void onBackgroundSignal(int) { gBackground = 1; }
@@ -48,16 +61,16 @@ void installSignals() {
     sigaction(SIGUSR2, &sa, nullptr);
 }
 
-// The package folder when none is given: ./Resources (the repository root when run
-// as build/voidmantle), else Resources/ beside the program's folder, else inside it.
+// The package folder when none is given: Resources/ beside the program (the build
+// copies it there), else ./Resources (the sources, when run from the repository root),
+// else Resources/ one folder above the program's.
 std::string findResources(std::vector<std::string>& looked) {
-    std::vector<fs::path> candidates{fs::current_path() / "Resources"};
+    std::vector<fs::path> candidates;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        candidates.push_back(exe.parent_path().parent_path() / "Resources");
-        candidates.push_back(exe.parent_path() / "Resources");
-    }
+    if (!ec) candidates.push_back(exe.parent_path() / "Resources");
+    candidates.push_back(fs::current_path() / "Resources");
+    if (!ec) candidates.push_back(exe.parent_path().parent_path() / "Resources");
     for (const fs::path& c : candidates) {
         looked.push_back(c.string());
         if (fs::is_directory(c, ec)) return fs::canonical(c, ec).string();
@@ -65,12 +78,41 @@ std::string findResources(std::vector<std::string>& looked) {
     return "";
 }
 
-// Until the game's application object exists, the engine's demo stands in for it.
-std::unique_ptr<eng::Application> makeApplication() { return std::make_unique<host::DemoApplication>(); }
+#ifdef VM_HAVE_GAME
+// The game starts as on the phone, through its native init with the surface size, and
+// keeps its application for the whole process; the host holds a stand-in that passes
+// the lifecycle on.
+std::unique_ptr<eng::Application> makeApplication(bool demo) {
+    if (demo) return std::make_unique<host::DemoApplication>();
+    class GameStart final : public eng::Application {
+        bool applicationDidFinishLaunching() override {
+            eng::Size frame = eng::Director::instance().frameSize();
+            game_ = gameNativeInit(static_cast<int>(frame.width), static_cast<int>(frame.height));
+            return game_ != nullptr;
+        }
+        void applicationDidEnterBackground() override {
+            if (game_) game_->applicationDidEnterBackground();
+        }
+        void applicationWillEnterForeground() override {
+            if (game_) game_->applicationWillEnterForeground();
+        }
+        eng::Application* game_ = nullptr;
+    };
+    return std::make_unique<GameStart>();
+}
+#else
+// Without the game library, the engine's demo stands in for it.
+std::unique_ptr<eng::Application> makeApplication(bool) { return std::make_unique<host::DemoApplication>(); }
+#endif
 
 int badOption(const std::string& message) {
     std::fprintf(stderr, "voidmantle: %s\nTry 'voidmantle --help'.\n", message.c_str());
     return 2;
+}
+
+int failure(const std::string& message) {
+    std::fprintf(stderr, "voidmantle: %s\n", message.c_str());
+    return 1;
 }
 
 // Background and foreground as a phone sends them; a second request of the same kind is ignored.
@@ -93,6 +135,70 @@ void passLifecycleSignals(eng::Application& app, bool& inBackground) {
     }
 }
 
+// The window's events since the last frame. False when the window was closed.
+bool pumpWindow(host::WindowInput& input, host::HostSurface& surface) {
+    using Request = host::WindowInput::Request;
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (input.handle(e)) {
+        case Request::Quit: open = false; break;
+        case Request::Resized:
+            // The frame is the drawable, in pixels; the show-all bars follow from it.
+            eng::Director::instance().setFrameSize(surface.frameSize());
+            input.setPixelsPerPoint(surface.pixelsPerPoint());
+            break;
+        case Request::Minimized: gBackground = 1; break;
+        case Request::Restored: gForeground = 1; break;
+        case Request::None: break;
+        }
+    }
+    input.postTilt();
+    return open;
+}
+
+struct RunResult {
+    uint64_t frames = 0;     // director steps
+    uint64_t drawn = 0;      // of those, frames that reached the surface
+    bool captured = false;   // `last` holds the last frame drawn
+};
+
+RunResult runFrames(eng::Application& app, host::HostSurface& surface, const host::DesktopHostBridge& bridge,
+                    const host::HostOptions& options, eng::Image& last) {
+    auto& director = eng::Director::instance();
+    const bool window = surface.kind() == host::HostSurface::Kind::Window;
+    const bool capture = !options.screenshotPath.empty();
+    host::WindowInput input;
+    input.setPixelsPerPoint(surface.pixelsPerPoint());
+
+    RunResult r;
+    bool inBackground = false;
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    auto next = Clock::now();
+    while (!gStop && !bridge.quitRequested() && (!options.framesSet || r.frames < options.frames)) {
+        if (window && !pumpWindow(input, surface)) break;
+        passLifecycleSignals(app, inBackground);
+        uint64_t before = director.frameCount();
+        director.mainLoop(kFrameSeconds);
+        ++r.frames;
+        if (director.frameCount() != before) {
+            ++r.drawn;
+            // Read before the swap: afterwards the back buffer's contents are undefined.
+            if (capture && surface.capture(last)) r.captured = true;
+            surface.present();
+        }
+        if (options.framesSet) continue;   // a counted run goes as fast as it can
+        next += period;
+        auto now = Clock::now();
+        if (next < now - period * 5) next = now;   // after a stall, do not race to catch up
+        std::this_thread::sleep_until(next);
+    }
+    // Leaving is going to the background first, as on a phone: the game saves there.
+    if (!inBackground) app.applicationDidEnterBackground();
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -105,7 +211,6 @@ int main(int argc, char** argv) {
         std::fputs(host::hostUsage("voidmantle").c_str(), stdout);
         return 0;
     }
-    if (!options.headless) eng::log("voidmantle: no window backend is built yet; running headless");
 
     auto& files = eng::FileSystem::instance();
     std::error_code ec;
@@ -130,43 +235,66 @@ int main(int argc, char** argv) {
         if (!fs::is_directory(dir, ec)) return badOption("--writable-dir: cannot use '" + options.writableDir + "'");
     }
 
+    if (!options.configServer.empty()) {
+#ifdef VM_HAVE_GAME
+        if (!NetConnection::setServerBase(options.configServer))
+            return badOption("--config-server: '" + options.configServer +
+                             "' is not an http or https address without a query or fragment");
+#else
+        eng::log("voidmantle: the game is not built in; --config-server is ignored");
+#endif
+    }
+
     installSignals();
+    // Ours stay in charge of SIGINT and SIGTERM; SDL would turn them into a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+
+    host::HostSurface::Request request;
+    request.window = !options.headless;
+    request.frameSize = options.frameSize;
+    request.frameSizeSet = options.frameSizeSet;
+    std::unique_ptr<host::HostSurface> surface = host::HostSurface::open(request);
+    if (!options.screenshotPath.empty() && !surface->canCapture())
+        return failure("--screenshot: nothing is drawn without an OpenGL ES context, so there is no frame to write");
 
     auto& director = eng::Director::instance();
-    director.attachView(options.frameSize);
-    eng::NullRenderer renderer;
-    director.setRenderer(&renderer);
+    director.attachView(surface->frameSize());
+    director.setRenderer(surface->renderer());
+
+    host::DesktopHostBridge::Options bridgeOptions;
+    bridgeOptions.purchases = options.purchases;
+    host::DesktopHostBridge bridge(bridgeOptions);
+    eng::HostBridge::install(&bridge);
 
     int status = 0;
+    eng::Image last;
+    RunResult result;
     {
-        std::unique_ptr<eng::Application> app = makeApplication();
+        std::unique_ptr<eng::Application> app = makeApplication(options.demo);
         if (!app->run()) {
             eng::log("voidmantle: the application did not start");
             status = 1;
         } else {
-            bool inBackground = false;
-            using Clock = std::chrono::steady_clock;
-            const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
-            auto next = Clock::now();
-            uint64_t frames = 0;
-            while (!gStop && (!options.framesSet || frames < options.frames)) {
-                passLifecycleSignals(*app, inBackground);
-                director.mainLoop(kFrameSeconds);
-                ++frames;
-                if (options.framesSet) continue;   // a counted run goes as fast as it can
-                next += period;
-                auto now = Clock::now();
-                if (next < now - period * 5) next = now;   // after a stall, do not race to catch up
-                std::this_thread::sleep_until(next);
-            }
-            eng::log("voidmantle: stopped after %llu frames (%llu drawn, %llu node draws)",
-                     static_cast<unsigned long long>(frames),
-                     static_cast<unsigned long long>(renderer.framesEnded()),
-                     static_cast<unsigned long long>(renderer.drawCount()));
-            // Leaving is going to the background first, as on a phone: the game saves there.
-            if (!inBackground) app->applicationDidEnterBackground();
+            result = runFrames(*app, *surface, bridge, options, last);
+            eng::log("voidmantle: stopped after %llu frames (%llu drawn %s)",
+                     static_cast<unsigned long long>(result.frames), static_cast<unsigned long long>(result.drawn),
+                     surface->kindName());
         }
         director.end();
+        eng::TextureCache::instance().removeAll();
+        eng::AutoreleasePool::instance().drain();
+    }
+    eng::HostBridge::install(nullptr);
+
+    if (status == 0 && !options.screenshotPath.empty()) {
+        std::string why;
+        if (!result.captured)
+            status = failure("--screenshot: no frame was drawn, so nothing was written to " + options.screenshotPath);
+        else if (!eng::writePng(options.screenshotPath, last, &why))
+            status = failure("--screenshot: cannot write " + options.screenshotPath + ": " + why);
+        else
+            eng::log("voidmantle: screenshot of %dx%d written to %s", last.width, last.height,
+                     options.screenshotPath.c_str());
     }
     return status;
 }

@@ -1,7 +1,11 @@
 #include "Model/DataLoader.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "Language/Language.h"
+#include "Model/CommonSave.h"
+#include "Model/Data.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -37,3 +41,24 @@ void DataLoader::setScrambleKey(const char* key) {
     std::memset(scrambleKey, 0, sizeof scrambleKey);
     if (key) std::strncpy(scrambleKey, key, kScrambleKeyLength);
 }
+
+bool DataLoader::loadFighterList(bool) {
+    if (!gData.loadFighterList()) {
+        eng::log("Player fighter list load FAILSE!");
+        return false;
+    }
+    return true;
+}
+
+bool DataLoader::loadBuiltinLanguage(int lan, bool) {
+    VDLangCode code = Language::codeFromSetting(lan);
+    char path[120];
+    std::snprintf(path, sizeof path, "Lang/lang.%s", Language::getLanCodeName(code));
+    if (!gLanguage.load(path, code)) {
+        eng::log("%s load FAILSE!", path);
+        return false;
+    }
+    return true;
+}
+
+bool DataLoader::loadLanguageOfSetting() { return loadBuiltinLanguage(gCommonSave.getInt(kSettingLan)); }

@@ -1,6 +1,10 @@
 #pragma once
-// Loads the game's packaged data into the registries. For now it holds the data-file
-// scramble key that every packaged file and every saved value is scrambled with.
+// Holds the data-file scramble key that every packaged file and every saved value is
+// scrambled with, and runs the loads that fill the game's tables from packaged files.
+// Every load logs what failed and reports it; main thread only.
+
+class GalaxyData;
+class GameMap;
 
 class DataLoader {
 public:
@@ -16,6 +20,49 @@ public:
     const char* getScrambleKey() const { return scrambleKey; }
     // Tests scramble fixtures with a key of their own; at most 12 characters are kept.
     void setScrambleKey(const char* key);
+
+    // The player's fighter list, from the save or from "Units/player_fighter_list"
+    // (see Data::loadFighterList). The flag is not used.
+    bool loadFighterList(bool flag = false);
+
+    // "Lang/lang.en" or "Lang/lang.zh" into gLanguage. `lan` is a value of the "lan"
+    // setting: 1 is Chinese and anything else English. The flag is not used.
+    bool loadBuiltinLanguage(int lan, bool flag = false);
+    // The language the "lan" setting names.
+    bool loadLanguageOfSetting();
+
+    // The battle map of a stage ("Maps/map<galaxy>_<stage>") or of an endless galaxy
+    // ("Maps/map<galaxy>", the stage not used): a new map the caller owns, or null (logged)
+    // when the file cannot be read or is no finite or endless map. The flag is not used.
+    GameMap* loadMap(const GalaxyData* galaxy, int stage, bool flag = false);
+    // "Maps/map<galaxy>_<stage>" with the numbers given, as loadMap.
+    GameMap* loadTutorialMap(int galaxy, int stage);
+    // Every galaxy of "Maps/galaxy" into gGalaxyManager (made on first use), then counted.
+    // The flag is not used.
+    bool loadGalaxyMap(bool flag = false);
+    // Only galaxy `number` of "Maps/galaxy"; the counts stay as they were.
+    bool loadGalaxy(int number);
+
+    // Fighter types and the giant, into gFighterManager (DataLoaderUnits.cpp). A name
+    // must be usable as a file under "Units/"; a fighter file must name itself as its
+    // file does and have a class. Each failed file is logged and left out.
+    //
+    // "Units/<name>" of every entry of the loaded player fighter list, as player types.
+    // True also after failures.
+    bool loadFighterTypesOfList();
+    // "Units/<name>" of every map fighter whose type is not held yet, as battle types;
+    // entries already held are skipped whatever their level. True also after failures.
+    bool loadMapFighters(const GameMap* map, bool flag = false);
+    // "Units/<name>" as the registry's giant. False (logged) when it does not load; the
+    // registry then holds no giant, never the one of an earlier map.
+    bool loadGiant(const char* name);
+
+    // The captain on duty (DataLoaderCaptains.cpp): the saved one, captain 1 when none is
+    // saved, loaded alone into the progress registry and marked on duty (which saves it as
+    // on duty). True also when it did not load (logged); the flag is not used.
+    bool loadCaptain(bool flag);
+    // Only "Units/Captain<id>" into the registry, replacing the captains it held.
+    bool loadCaptain(int id);
 
 private:
     char scrambleKey[kScrambleKeyLength + 1];

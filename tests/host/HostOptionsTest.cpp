@@ -20,10 +20,15 @@ TEST(HostOptionsTest, DefaultsWithoutArguments) {
     ASSERT_TRUE(parse({}, o, error));
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.help);
+    EXPECT_FALSE(o.demo);
     EXPECT_FALSE(o.framesSet);
     EXPECT_EQ(o.frameSize, eng::Size(720, 1280));
+    EXPECT_FALSE(o.frameSizeSet);
     EXPECT_TRUE(o.writableDir.empty());
     EXPECT_TRUE(o.resourcesDir.empty());
+    EXPECT_TRUE(o.screenshotPath.empty());
+    EXPECT_EQ(o.purchases, host::PurchaseAnswer::Succeed);
+    EXPECT_TRUE(o.configServer.empty());
 }
 
 TEST(HostOptionsTest, EveryOptionInBothSpellings) {
@@ -33,24 +38,36 @@ TEST(HostOptionsTest, EveryOptionInBothSpellings) {
         std::string error;
         std::vector<const char*> args =
             inlineValues ? std::vector<const char*>{"--headless", "--frames=90", "--frame-size=1080x1920",
-                                                    "--writable-dir=/tmp/w", "--resources=/tmp/r"}
+                                                    "--writable-dir=/tmp/w", "--resources=/tmp/r",
+                                                    "--screenshot=/tmp/s.png", "--purchases=fail",
+                                                    "--config-server=http://127.0.0.1:8080/cfg"}
                          : std::vector<const char*>{"--headless", "--frames", "90", "--frame-size", "1080x1920",
-                                                    "--writable-dir", "/tmp/w", "--resources", "/tmp/r"};
+                                                    "--writable-dir", "/tmp/w", "--resources", "/tmp/r",
+                                                    "--screenshot", "/tmp/s.png", "--purchases", "fail",
+                                                    "--config-server", "http://127.0.0.1:8080/cfg"};
         ASSERT_TRUE(parse(args, o, error)) << error;
         EXPECT_TRUE(o.headless);
         EXPECT_TRUE(o.framesSet);
         EXPECT_EQ(o.frames, 90u);
         EXPECT_EQ(o.frameSize, eng::Size(1080, 1920));
+        EXPECT_TRUE(o.frameSizeSet);
         EXPECT_EQ(o.writableDir, "/tmp/w");
         EXPECT_EQ(o.resourcesDir, "/tmp/r");
+        EXPECT_EQ(o.screenshotPath, "/tmp/s.png");
+        EXPECT_EQ(o.purchases, host::PurchaseAnswer::Fail);
+        EXPECT_EQ(o.configServer, "http://127.0.0.1:8080/cfg");
     }
     HostOptions o;
     std::string error;
     ASSERT_TRUE(parse({"--help"}, o, error));
     EXPECT_TRUE(o.help);
+    ASSERT_TRUE(parse({"--demo"}, o, error));
+    EXPECT_TRUE(o.demo);
     ASSERT_TRUE(parse({"--frames", "0"}, o, error));
     EXPECT_TRUE(o.framesSet);
     EXPECT_EQ(o.frames, 0u);
+    ASSERT_TRUE(parse({"--purchases", "fail", "--purchases", "succeed"}, o, error));
+    EXPECT_EQ(o.purchases, host::PurchaseAnswer::Succeed) << "the last one counts";
 }
 
 TEST(HostOptionsTest, BadArgumentsSayWhatIsWrong) {
@@ -74,6 +91,14 @@ TEST(HostOptionsTest, BadArgumentsSayWhatIsWrong) {
         {{"--writable-dir="}, "--writable-dir needs a folder"},
         {{"--resources"}, "--resources needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--demo=1"}, "--demo takes no value"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--screenshot="}, "--screenshot needs a file"},
+        {{"--purchases"}, "--purchases needs a value"},
+        {{"--purchases", "maybe"}, "--purchases wants 'succeed' or 'fail', not 'maybe'"},
+        {{"--purchases=Succeed"}, "not 'Succeed'"},
+        {{"--config-server"}, "--config-server needs a value"},
+        {{"--config-server="}, "--config-server needs an address"},
     };
     for (const auto& c : cases) {
         HostOptions o;
@@ -87,7 +112,8 @@ TEST(HostOptionsTest, BadArgumentsSayWhatIsWrong) {
 
 TEST(HostOptionsTest, UsageNamesEveryOption) {
     std::string usage = host::hostUsage("voidmantle");
-    for (const char* name : {"--headless", "--frames", "--frame-size", "--writable-dir", "--resources", "--help"})
+    for (const char* name : {"--headless", "--frames", "--frame-size", "--writable-dir", "--resources", "--screenshot",
+                             "--purchases", "--config-server", "--demo", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

@@ -1,0 +1,175 @@
+#include "GameApplication.h"
+
+#include <cmath>
+
+#include "BootScene.h"
+#include "Event/EventDispatcher.h"
+#include "Event/EventDispatcherLua.h"
+#include "Event/EventIds.h"
+#include "Model/CommonSave.h"
+#include "Model/Data.h"
+#include "Model/DataLoader.h"
+#include "Model/Parameters.h"
+#include "StartupSequence.h"
+#include "Utils/AudioManager.h"
+#include "Utils/RandomGenerator.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/script/LuaEngine.h"
+#include "engine/storage/SettingsStore.h"
+
+namespace {
+
+constexpr float kTallHeight = 1136;   // 9:16 screens
+constexpr float kShortHeight = 960;   // 2:3 screens
+
+bool setUpView() {
+    auto& director = eng::Director::instance();
+    if (!director.hasView()) return false;   // the host attaches it before launching us
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 30);
+    director.setProjection2D();
+    return true;
+}
+
+bool setDesignResolution() {
+    auto& director = eng::Director::instance();
+    director.setDesignResolution(GameApplication::designResolutionFor(director.frameSize()),
+                                 eng::ResolutionPolicy::ShowAll);
+    return true;
+}
+
+bool seedRandomGenerator() {
+    initRandomGenerator();
+    return true;
+}
+
+bool installScriptEngine() {
+    lua_State* L = eng::LuaEngine::instance().state();
+    eng::log("Start Global Variables Init ...");
+    return L != nullptr;
+}
+
+bool openSettingsStore() {
+    eng::SettingsStore::instance().open();
+    return true;
+}
+
+bool registerScriptFunctions() {
+    lua_State* L = eng::LuaEngine::instance().state();
+    if (!L) return false;
+    openEventDispatcher(L);
+    return true;
+}
+
+bool initAudioVolumes() { return gAudioManager.init(); }
+
+bool finishGlobalServices() {
+    eng::log("Global Variables Init Ok.");
+    return true;
+}
+
+bool buildDataKey() { return gDataLoader.init(); }
+
+bool openSaveDatabase() {
+    if (!gData.init()) {
+        ENG_ASSERT(false, "init saving error");
+        return false;
+    }
+    if (!gData.checkAndFixDefaults()) {
+        ENG_ASSERT(false, "存档初始化故障，可能需要删除存档文件并重启。");
+        return false;
+    }
+    return true;
+}
+
+// Runs whenever the save was really created by this launch, also on a retry after a
+// creation that failed before.
+bool resetSettingsOfNewSave() {
+    if (gData.createdNow()) gCommonSave.resetCommonSave();
+    return true;
+}
+
+bool loadLanguage() { return gDataLoader.loadLanguageOfSetting(); }
+
+bool loadParameters() { return Parameters::loadAtStartUp(); }
+
+bool runFirstScene() {
+    BootScene* scene = BootScene::create();
+    if (!scene) return false;
+    eng::Director::instance().runWithScene(scene);
+    return true;
+}
+
+// Still to come, each wired in by its own work at this place in the order:
+// - "script functions": the script manager (gScriptManager) takes the step over and also
+//   registers the battle's Lua functions.
+// - before the log line of "global services": the animation catalogue (gAnimManager).
+// - after "language", all needing the key: "Units/Achievement", "Units/Collection" and
+//   "Units/captainSkills_list"; the captain on duty (DataLoader::loadCaptain(false)), which
+//   goes before "parameters".
+// - then, without the key: the progress registry's subscriptions
+//   (gMainInterfaceManager.registerEventObserve).
+// - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
+// - background and foreground: the status bar's part (see below).
+const StartupStep kStartupSteps[] = {
+    {"view", setUpView},
+    {"design resolution", setDesignResolution},
+    {"random generator", seedRandomGenerator},
+    {"script engine", installScriptEngine},
+    {"settings store", openSettingsStore},
+    {"script functions", registerScriptFunctions},
+    {"audio volumes", initAudioVolumes},
+    {"global services", finishGlobalServices},
+    {"data-file key", buildDataKey},
+    {"save database", openSaveDatabase, true},
+    {"settings of a new save", resetSettingsOfNewSave, true},
+    {"language", loadLanguage, true},
+    {"parameters", loadParameters, true},
+    {"first scene", runFirstScene},
+};
+
+} // namespace
+
+eng::Size GameApplication::designResolutionFor(eng::Size frame) {
+    const long width = std::lround(frame.width);
+    switch (width) {
+    case 1600: case 800: case 768: case 320:
+        return eng::Size(kDesignWidth, kShortHeight);
+    case 1080: case 720: case 600: case 480: case 240:
+        return eng::Size(kDesignWidth, kTallHeight);
+    default:
+        break;
+    }
+    if (width >= 640 || !(frame.height > 0)) return eng::Size(kDesignWidth, kShortHeight);
+    // In single precision, as the two reference ratios are; a tie goes to the tall size.
+    const float ratio = frame.width / frame.height;
+    const float tall = 640.0f / 1136.0f, shortRatio = 640.0f / 960.0f;
+    bool nearerTall = std::fabs(ratio - tall) <= std::fabs(ratio - shortRatio);
+    return eng::Size(kDesignWidth, nearerTall ? kTallHeight : kShortHeight);
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    runStartupSteps(kStartupSteps);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    eng::Director::instance().stopAnimation();
+    eng::AudioEngine& audio = eng::AudioEngine::instance();
+    audio.pauseMusic();
+    audio.pauseAllEffects();
+    // Still to come: with the station's status bar present, its updateARecetnInterentTime
+    // and then setGoneTime(false), here before the save.
+    gEventDispatcher.dispatchEvent(kEventSaveProgress, nullptr);
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    eng::Director::instance().startAnimation();
+    eng::AudioEngine& audio = eng::AudioEngine::instance();
+    audio.resumeMusic();
+    audio.resumeAllEffects();
+    // Still to come: with the status bar present, NetConnection::getInstance()->getData(),
+    // then the status bar's setCountdownLabel and setGoneTime(true).
+}

@@ -1,0 +1,27 @@
+#include "GameNativeInit.h"
+
+#include "GameApplication.h"
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+GameApplication* gApplication = nullptr;   // lives until the process ends
+
+} // namespace
+
+GameApplication* gameNativeInit(int width, int height) {
+    if (gApplication) return gApplication;
+    if (width <= 0 || height <= 0) {
+        eng::log("Native init: surface %dx%d ignored; both sides must be positive", width, height);
+        return nullptr;
+    }
+    auto& director = eng::Director::instance();
+    eng::Size frame(static_cast<float>(width), static_cast<float>(height));
+    // Hosts may attach the view before they call in; the surface size is ours to set either way.
+    if (director.hasView()) director.setFrameSize(frame);
+    else director.attachView(frame);
+    gApplication = new GameApplication();
+    gApplication->run();
+    return gApplication;
+}

@@ -1,0 +1,40 @@
+# Makes DEST a mirror of SRC: new and changed files are copied, files and folders no
+# longer in SRC are removed, unchanged files are left alone (their times too).
+#   cmake -DSRC=<folder> -DDEST=<folder> [-DEXCLUDE=<path;...>] -P SyncFolder.cmake
+# Both folders are absolute paths; EXCLUDE holds paths relative to SRC that stay out of DEST.
+cmake_minimum_required(VERSION 3.25)
+if(NOT IS_ABSOLUTE "${SRC}" OR NOT IS_ABSOLUTE "${DEST}")
+  message(FATAL_ERROR "SyncFolder: SRC ('${SRC}') and DEST ('${DEST}') must be absolute paths")
+endif()
+if(NOT IS_DIRECTORY "${SRC}")
+  message(FATAL_ERROR "SyncFolder: '${SRC}' is not a folder")
+endif()
+file(MAKE_DIRECTORY "${DEST}")
+
+file(GLOB_RECURSE wanted LIST_DIRECTORIES false RELATIVE "${SRC}" "${SRC}/*")
+if(EXCLUDE AND wanted)
+  list(REMOVE_ITEM wanted ${EXCLUDE})
+endif()
+foreach(f IN LISTS wanted)
+  get_filename_component(dir "${DEST}/${f}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  file(COPY_FILE "${SRC}/${f}" "${DEST}/${f}" ONLY_IF_DIFFERENT)
+endforeach()
+
+file(GLOB_RECURSE present LIST_DIRECTORIES false RELATIVE "${DEST}" "${DEST}/*")
+foreach(f IN LISTS present)
+  if(NOT f IN_LIST wanted)
+    file(REMOVE "${DEST}/${f}")
+  endif()
+endforeach()
+# Folders left empty by the removals, deepest first.
+file(GLOB_RECURSE dirs LIST_DIRECTORIES true RELATIVE "${DEST}" "${DEST}/*")
+list(SORT dirs ORDER DESCENDING)
+foreach(d IN LISTS dirs)
+  if(IS_DIRECTORY "${DEST}/${d}" AND NOT IS_DIRECTORY "${SRC}/${d}")
+    file(GLOB left "${DEST}/${d}/*")
+    if(NOT left)
+      file(REMOVE_RECURSE "${DEST}/${d}")
+    endif()
+  endif()
+endforeach()
