@@ -12,6 +12,7 @@
 #include "Model/Parameters.h"
 #include "StartupSequence.h"
 #include "Utils/AudioManager.h"
+#include "Utils/HostEntries.h"
 #include "Utils/RandomGenerator.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -64,6 +65,12 @@ bool registerScriptFunctions() {
 }
 
 bool initAudioVolumes() { return gAudioManager.init(); }
+
+// Host events (purchase results, the payment type) reach the game only from here on.
+bool listenToHost() {
+    installHostEntries();
+    return true;
+}
 
 bool finishGlobalServices() {
     eng::log("Global Variables Init Ok.");
@@ -121,6 +128,7 @@ const StartupStep kStartupSteps[] = {
     {"settings store", openSettingsStore},
     {"script functions", registerScriptFunctions},
     {"audio volumes", initAudioVolumes},
+    {"host events", listenToHost},
     {"global services", finishGlobalServices},
     {"data-file key", buildDataKey},
     {"save database", openSaveDatabase, true},

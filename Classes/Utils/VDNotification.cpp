@@ -1,0 +1,3 @@
+#include "Utils/VDNotification.h"
+
+VDNotification* VDNotification::create() { return nullptr; }
