@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/app/Director.h"
+#include "engine/ui/TextField.h"
 
 using eng::InputEvent;
 
@@ -65,9 +66,23 @@ WindowInput::Request WindowInput::handle(const SDL_Event& e) {
         touchButton_ = 0;
         postTouch(InputEvent::Kind::TouchEnded, toDesign(e.button.x, e.button.y));
         return Request::None;
+    case SDL_TEXTINPUT:
+        eng::TextField::hostInsertText(e.text.text);
+        return Request::None;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         bool down = e.type == SDL_KEYDOWN;
+        // While a text field holds the keyboard, Backspace and Return edit it.
+        if (eng::TextField::attachedField()) {
+            SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                if (down) {
+                    if (key == SDLK_BACKSPACE) eng::TextField::hostDeleteBackward();
+                    else eng::TextField::hostInsertText("\n");
+                }
+                return Request::None;
+            }
+        }
         switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:

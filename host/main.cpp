@@ -22,6 +22,7 @@
 #include "WindowInput.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/HostBridge.h"
@@ -261,6 +262,10 @@ int main(int argc, char** argv) {
     director.attachView(surface->frameSize());
     director.setRenderer(surface->renderer());
 
+    // A window gets the sound device; headless runs (tests, CI) play silently.
+    if (surface->kind() == host::HostSurface::Kind::Window) eng::AudioEngine::instance().init();
+    else eng::AudioEngine::instance().useSilentBackend();
+
     host::DesktopHostBridge::Options bridgeOptions;
     bridgeOptions.purchases = options.purchases;
     host::DesktopHostBridge bridge(bridgeOptions);
@@ -285,6 +290,7 @@ int main(int argc, char** argv) {
         eng::AutoreleasePool::instance().drain();
     }
     eng::HostBridge::install(nullptr);
+    eng::AudioEngine::instance().shutdown();
 
     if (status == 0 && !options.screenshotPath.empty()) {
         std::string why;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/input/InputEvent.h"
+#include "engine/ui/TextField.h"
 #include "host/HostSurface.h"
 #include "host/WindowInput.h"
 
@@ -211,3 +213,29 @@ TEST(HostSurfaceTest, AWindowFitsTheScreenKeepingItsShape) {
 }
 
 } // namespace
+
+TEST_F(WindowInputTest, TypingGoesToTheAttachedTextFieldAndBackspaceStopsBeingTheBackKey) {
+    eng::TextField::setKeyboardHooks({[] {}, [] {}});
+    eng::TextField* field = eng::TextField::create("", "Helvetica", 18);
+    field->retain();
+    ASSERT_TRUE(field->attachKeyboard());
+
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "12");
+    input.handle(text);
+    input.handle(key(true, SDLK_BACKSPACE));
+    input.handle(key(false, SDLK_BACKSPACE));
+    EXPECT_EQ("1", field->string());
+    EXPECT_TRUE(taken().empty()) << "no back key while typing";
+
+    input.handle(key(true, SDLK_RETURN));
+    EXPECT_FALSE(field->isAttached()) << "Return ends the editing";
+    input.handle(key(true, SDLK_BACKSPACE));
+    std::vector<InputEvent> events = taken();
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(Kind::BackKey, events[0].kind);
+
+    field->release();
+    eng::TextField::setKeyboardHooks({});
+}
