@@ -1,14 +1,19 @@
 #include "GameApplication.h"
 
 #include <cmath>
+#include <string>
 
 #include "BootScene.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventDispatcherLua.h"
 #include "Event/EventIds.h"
+#include "Model/AchievementLoader.h"
+#include "Model/CaptainSkillsLoader.h"
+#include "Model/CollectionLoader.h"
 #include "Model/CommonSave.h"
 #include "Model/Data.h"
 #include "Model/DataLoader.h"
+#include "Model/MainInterfaceManager.h"
 #include "Model/Parameters.h"
 #include "StartupSequence.h"
 #include "Utils/AudioManager.h"
@@ -18,6 +23,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/script/LuaEngine.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
 
 namespace {
@@ -100,7 +106,30 @@ bool resetSettingsOfNewSave() {
 
 bool loadLanguage() { return gDataLoader.loadLanguageOfSetting(); }
 
+// Each catalogue by a short-lived loader; a failed load only logs.
+bool loadCatalogues() {
+    std::string achievements = eng::FileSystem::instance().fullPath("Units/Achievement");
+    bool ok = AchievementLoader().loadFromRawFileNamed(achievements.c_str());
+    eng::log(ok ? "%s load SUCCESS!" : "%s load FAILSE!", achievements.c_str());
+
+    std::string collections = eng::FileSystem::instance().fullPath("Units/Collection");
+    bool collected = CollectionLoader().loadFromRawFileNamed(collections.c_str());
+    eng::log(collected ? "%s load SUCCESS!" : "%s load FAILSE!", collections.c_str());
+
+    const char* skills = "Units/captainSkills_list";
+    bool skilled = CaptainSkillsLoader().loadFromRawFileNamed(skills);
+    eng::log(skilled ? "CaptainSkillsLoader  load SUCCESS! %s" : "CaptainSkillsLoader  load FAILSE! %s", skills);
+    return ok && collected && skilled;
+}
+
+bool loadCaptainOnDuty() { return gDataLoader.loadCaptain(false); }
+
 bool loadParameters() { return Parameters::loadAtStartUp(); }
+
+bool subscribeProgressRegistry() {
+    gMainInterfaceManager.registerEventObserve();
+    return true;
+}
 
 bool runFirstScene() {
     BootScene* scene = BootScene::create();
@@ -113,11 +142,6 @@ bool runFirstScene() {
 // - "script functions": the script manager (gScriptManager) takes the step over and also
 //   registers the battle's Lua functions.
 // - before the log line of "global services": the animation catalogue (gAnimManager).
-// - after "language", all needing the key: "Units/Achievement", "Units/Collection" and
-//   "Units/captainSkills_list"; the captain on duty (DataLoader::loadCaptain(false)), which
-//   goes before "parameters".
-// - then, without the key: the progress registry's subscriptions
-//   (gMainInterfaceManager.registerEventObserve).
 // - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
 // - background and foreground: the status bar's part (see below).
 const StartupStep kStartupSteps[] = {
@@ -134,7 +158,10 @@ const StartupStep kStartupSteps[] = {
     {"save database", openSaveDatabase, true},
     {"settings of a new save", resetSettingsOfNewSave, true},
     {"language", loadLanguage, true},
+    {"catalogues", loadCatalogues, true},
+    {"captain on duty", loadCaptainOnDuty, true},
     {"parameters", loadParameters, true},
+    {"progress registry", subscribeProgressRegistry},
     {"first scene", runFirstScene},
 };
 

@@ -47,7 +47,7 @@ bool DataLoader::loadFighterList(bool) {
         eng::log("Player fighter list load FAILSE!");
         return false;
     }
-    return true;
+    return loadFighterTypesOfList();
 }
 
 bool DataLoader::loadBuiltinLanguage(int lan, bool) {

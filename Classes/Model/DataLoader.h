@@ -22,7 +22,8 @@ public:
     void setScrambleKey(const char* key);
 
     // The player's fighter list, from the save or from "Units/player_fighter_list"
-    // (see Data::loadFighterList). The flag is not used.
+    // (see Data::loadFighterList), then the file of every listed fighter as a player
+    // type (loadFighterTypesOfList). The flag is not used.
     bool loadFighterList(bool flag = false);
 
     // "Lang/lang.en" or "Lang/lang.zh" into gLanguage. `lan` is a value of the "lan"
@@ -61,7 +62,8 @@ public:
     // saved, loaded alone into the progress registry and marked on duty (which saves it as
     // on duty). True also when it did not load (logged); the flag is not used.
     bool loadCaptain(bool flag);
-    // Only "Units/Captain<id>" into the registry, replacing the captains it held.
+    // Only "Units/Captain<id>" into the registry, replacing the captains it held; false
+    // (logged) when it makes no captain.
     bool loadCaptain(int id);
 
 private:

@@ -72,7 +72,7 @@ public:
 using GameStartupTest = StartupFixture;
 
 TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
-    writeMinimalPackage();
+    writeRealPackage();
     gDataLoader.setScrambleKey("");
     eng::LuaEngine::instance().reset();
     eng::LogCapture log;
@@ -83,6 +83,9 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
               linesInOrder(log.lines(), {"Start Global Variables Init ...", "Global Variables Init Ok."}));
     EXPECT_FALSE(log.containsSubstring("Assert failed")) << "no failed precondition";
     for (const std::string& line : log.lines()) EXPECT_EQ(std::string::npos, line.find("Start-up:")) << line;
+    EXPECT_TRUE(log.containsSubstring("Units/Achievement load SUCCESS!"));
+    EXPECT_TRUE(log.containsSubstring("Units/Collection load SUCCESS!"));
+    EXPECT_TRUE(log.contains("CaptainSkillsLoader  load SUCCESS! Units/captainSkills_list"));
 
     auto& director = eng::Director::instance();
     EXPECT_FALSE(director.displaysStats());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Model/DataLoader.h"
+#include "Model/PackageFiles.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -60,19 +61,18 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    // The smallest package start-up reads without a failed step: a language file and
-    // a parameter file naming every tuning value.
-    void writeMinimalPackage() {
-        writePackageFile("Lang/lang.en", "font_name=DejaVu Sans\n");
-        std::string xml = "<values><float>";
-        for (const char* name : {"distanceTolerance", "decelerateDistance", "minDecelerateSpeed", "standbyRadius",
-                                 "fighterSpeedVaryRate", "rangeSpeedVaryRateTop", "rangeSpeedVaryRateBottom",
-                                 "alliesOffsetKeep", "rotationTolerance", "fighterPosXLeft", "attTargetSearchFreq",
-                                 "attTargetSearchRegulator", "fixTarSearchFreq", "fixTarSearchRegulator",
-                                 "attackWeight", "attackRangeWeight", "attackIntervalWeight", "maxHpWeight",
-                                 "hpRemainWeight", "defenceWeight"})
-            xml += std::string("<F id=\"") + name + "\" value=\"1\"/>";
-        writePackageFile("param.xml", xml + "</float></values>");
+    // The repository's own data files, scrambled as the packaging tool writes them.
+    void writeRealPackage() {
+        namespace fs = std::filesystem;
+        fs::path resources = packagefiles::resources();
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(resources)) {
+            if (!e.is_regular_file()) continue;
+            std::string relative = fs::relative(e.path(), resources).generic_string();
+            bool data = relative.rfind("Units/", 0) == 0 || relative.rfind("Maps/", 0) == 0 ||
+                        relative.rfind("Lang/", 0) == 0 ||
+                        (relative.find('/') == std::string::npos && e.path().extension() == ".xml");
+            if (data) writePackageFile(relative, packagefiles::read(e.path()));
+        }
     }
 
     void TearDown() override {
