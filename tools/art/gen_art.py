@@ -5,7 +5,7 @@ from the layout tables in ui.py, so a new fighter or weapon gets its art on the 
 Rerunnable: files whose bytes would not change are left alone.
 
 Needs Pillow (Debian: python3-pil). The output is committed; the build never runs this.
-Usage: /usr/bin/python3 tools/art/gen_art.py [--only fighters,bullets,giants,ui,station,anim,fonts]
+Usage: /usr/bin/python3 tools/art/gen_art.py [--only fighters,bullets,giants,ui,station,anim,fonts,effects,scenes]
 """
 import argparse
 import os
@@ -20,9 +20,11 @@ RES = os.path.normpath(os.path.join(HERE, "..", "..", "Resources"))
 import anim  # noqa: E402
 import artlib  # noqa: E402
 import bullets  # noqa: E402
+import effects  # noqa: E402
 import fighters  # noqa: E402
 import fonts  # noqa: E402
 import giants  # noqa: E402
+import scenes  # noqa: E402
 import station  # noqa: E402
 import ui  # noqa: E402
 
@@ -74,7 +76,7 @@ def read_giant_textures():
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--only", default="fighters,bullets,giants,ui,station,anim,fonts")
+    ap.add_argument("--only", default="fighters,bullets,giants,ui,station,anim,fonts,effects,scenes")
     args = ap.parse_args()
     only = set(args.only.split(","))
     out = artlib.Writer(RES)
@@ -95,6 +97,10 @@ def main():
         anim.write_all(out)
     if "fonts" in only:
         fonts.write_all(out)
+    if "effects" in only:
+        effects.write_all(out)
+    if "scenes" in only:
+        scenes.write_all(out, RES)
     print("%d images, %d changed" % (len(out.written), out.changed))
 
 
