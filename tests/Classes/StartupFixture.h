@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "Model/Data.h"
 #include "Model/DataLoader.h"
+#include "Model/FighterManager.h"
+#include "Model/MainInterfaceManager.h"
 #include "Model/PackageFiles.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Director.h"
@@ -76,6 +79,15 @@ protected:
     }
 
     void TearDown() override {
+        // Start-up fills process-wide tables; later tests in this process start empty.
+        gMainInterfaceManager.removeEventObserve();
+        gMainInterfaceManager.removeAllAchievementGalaxy();
+        gMainInterfaceManager.removeAllCollectionGalaxy();
+        gMainInterfaceManager.removeAllCaptain();
+        gMainInterfaceManager.removeAllSkillTypes();
+        gFighterManager.removeAllFighterType();
+        gFighterManager.removeAllWeaponType();
+        gData.close();
         eng::Director::instance().end();
         eng::AutoreleasePool::instance().drain();
         eng::Clock::setReal();
