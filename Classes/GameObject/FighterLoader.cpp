@@ -2,18 +2,16 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "GameObject/FighterType.h"
 #include "Model/ClampedAtoi.h"
 #include "Utils/FindAttribute.h"
+#include "Utils/PackageData.h"
 #include "Utils/StringConvert.h"
 #include "Utils/StringSplit.h"
-#include "Utils/XorEn.h"
 #include "engine/base/Log.h"
-#include "engine/storage/FileSystem.h"
 
 namespace {
 
@@ -75,14 +73,14 @@ void FighterLoader::setFighterType(FighterType* type, int level) {
 
 bool FighterLoader::loadFromRawFileNamed(const char* path) {
     if (!path) return false;
-    std::optional<std::vector<unsigned char>> bytes = eng::FileSystem::instance().readFile(path);
-    if (!bytes || bytes->empty()) {
+    std::vector<char> data;
+    PackageRead read = readPackageData(path, data);
+    if (read == PackageRead::Unreadable || read == PackageRead::Empty) {
         eng::log("Fighter file %s cannot be read", path);
         return false;
     }
-    char* data = reinterpret_cast<char*>(bytes->data());
-    if (!xorEn(data, static_cast<unsigned>(bytes->size()))) return false;
-    bool ok = parseFromXml(data, bytes->size());
+    if (read != PackageRead::Ok) return false;
+    bool ok = parseFromXml(data.data(), data.size());
     if (!ok) eng::log("Fighter file %s is not valid XML", path);
     return ok;
 }

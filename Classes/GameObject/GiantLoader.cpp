@@ -4,17 +4,15 @@
 
 #include <cmath>
 #include <climits>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "GameObject/GiantType.h"
 #include "Model/ClampedAtoi.h"
+#include "Utils/PackageData.h"
 #include "Utils/StringConvert.h"
 #include "Utils/StringSplit.h"
-#include "Utils/XorEn.h"
 #include "engine/base/Log.h"
-#include "engine/storage/FileSystem.h"
 
 namespace {
 
@@ -75,14 +73,14 @@ GiantGun readGun(const char* weapon, const char* d) {
 
 bool GiantLoader::loadFromRawFileNamed(const char* path) {
     if (!path) return false;
-    std::optional<std::vector<unsigned char>> bytes = eng::FileSystem::instance().readFile(path);
-    if (!bytes || bytes->empty()) {
+    std::vector<char> data;
+    PackageRead read = readPackageData(path, data);
+    if (read == PackageRead::Unreadable || read == PackageRead::Empty) {
         eng::log("Giant file %s cannot be read", path);
         return false;
     }
-    char* data = reinterpret_cast<char*>(bytes->data());
-    if (!xorEn(data, static_cast<unsigned>(bytes->size()))) return false;
-    return parseFromXml(data, bytes->size());
+    if (read != PackageRead::Ok) return false;
+    return parseFromXml(data.data(), data.size());
 }
 
 bool GiantLoader::parseFromXml(const char* data, size_t length) {

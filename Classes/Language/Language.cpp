@@ -1,14 +1,12 @@
 #include "Language/Language.h"
 
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include <uthash.h>
 
-#include "Utils/XorEn.h"
+#include "Utils/PackageData.h"
 #include "engine/base/Log.h"
-#include "engine/storage/FileSystem.h"
 
 struct tLangElement {
     std::string key;
@@ -22,13 +20,11 @@ Language::~Language() { purge(); }
 
 bool Language::load(const char* path, VDLangCode code) {
     if (!path) return false;
-    std::optional<std::vector<unsigned char>> bytes = eng::FileSystem::instance().readFile(path);
-    if (!bytes) return false;
-    char* text = reinterpret_cast<char*>(bytes->data());
-    unsigned length = static_cast<unsigned>(bytes->size());
+    std::vector<char> text;
+    PackageRead read = readPackageData(path, text);
     // Parsing still-scrambled bytes would fill the table with garbage.
-    if (!xorEn(text, length)) return false;
-    load(text, length, code);
+    if (read == PackageRead::Unreadable || read == PackageRead::NotUnscrambled) return false;
+    load(text.data(), static_cast<unsigned>(text.size()), code);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,8 @@
 #include "Map/MapCondition.h"
 #include "Map/MapText.h"
 #include "Utils/FindAttribute.h"
-#include "Utils/XorEn.h"
+#include "Utils/PackageData.h"
 #include "engine/app/Director.h"
-#include "engine/storage/FileSystem.h"
 
 namespace {
 
@@ -60,13 +58,9 @@ bool MapLoader::loadFromRawFile(GameMap* map, const char* path) {
         MAP_ASSERT(kSource, false, "Load a map without a map or a path");
         return false;
     }
-    std::optional<std::vector<unsigned char>> bytes = eng::FileSystem::instance().readFile(path);
-    if (!bytes) return false;
-    char* text = reinterpret_cast<char*>(bytes->data());
-    unsigned length = static_cast<unsigned>(bytes->size());
-    // Still-scrambled bytes would only parse as garbage.
-    if (!xorEn(text, length)) return false;
-    return parseFromXml(map, text, length);
+    std::vector<char> text;
+    if (readPackageData(path, text) != PackageRead::Ok) return false;
+    return parseFromXml(map, text.data(), static_cast<unsigned>(text.size()));
 }
 
 bool MapLoader::parseFromXml(GameMap* map, const char* text, unsigned length) {

@@ -2,13 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include "Map/MapAssert.h"
 #include "Map/MapText.h"
 #include "Utils/FindAttribute.h"
-#include "Utils/XorEn.h"
-#include "engine/storage/FileSystem.h"
+#include "Utils/PackageData.h"
 
 GalaxyManager* gGalaxyManager = nullptr;
 
@@ -35,12 +33,9 @@ bool GalaxyManager::load(const char* path, int number) {
         MAP_ASSERT(kSource, false, "Load galaxies without a path");
         return false;
     }
-    std::optional<std::vector<unsigned char>> bytes = eng::FileSystem::instance().readFile(path);
-    if (!bytes) return false;
-    char* text = reinterpret_cast<char*>(bytes->data());
-    unsigned length = static_cast<unsigned>(bytes->size());
-    if (!xorEn(text, length)) return false;
-    return parseFromXml(text, length, number);
+    std::vector<char> text;
+    if (readPackageData(path, text) != PackageRead::Ok) return false;
+    return parseFromXml(text.data(), static_cast<unsigned>(text.size()), number);
 }
 
 bool GalaxyManager::parseFromXml(const char* text, unsigned length, int number) {

@@ -3,14 +3,13 @@
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include <tinyxml2.h>
 
 #include "Model/TuningGlobals.h"
 #include "Utils/FileUtil.h"
-#include "Utils/XorEn.h"
+#include "Utils/PackageData.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileSystem.h"
 
@@ -56,18 +55,18 @@ bool Parameters::loadFromFile(const char* path, bool) {
         ENG_ASSERT(false, "Parameters load without a path");
         return false;
     }
-    std::optional<std::vector<unsigned char>> bytes = eng::FileSystem::instance().readFile(path);
-    if (!bytes) {
+    std::vector<char> data;
+    PackageRead read = readPackageData(path, data);
+    if (read == PackageRead::Unreadable) {
         eng::log("Parameters: cannot read %s", path);
         return false;
     }
-    char* data = reinterpret_cast<char*>(bytes->data());
-    if (!xorEn(data, static_cast<unsigned>(bytes->size()))) {
+    if (read == PackageRead::NotUnscrambled) {
         eng::log("Parameters: cannot unscramble %s", path);
         return false;
     }
     tinyxml2::XMLDocument doc;
-    if (doc.Parse(data, bytes->size()) != tinyxml2::XML_SUCCESS) {
+    if (doc.Parse(data.data(), data.size()) != tinyxml2::XML_SUCCESS) {
         eng::log("Parameters: %s does not parse: %s", path, doc.ErrorStr());
         return false;
     }

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "Model/ClampedAtoi.h"
 #include "Utils/FindAttribute.h"
-#include "Utils/XorEn.h"
+#include "Utils/PackageData.h"
 #include "Weapon/WeaponType.h"
 #include "engine/base/Log.h"
-#include "engine/storage/FileSystem.h"
 
 namespace {
 
@@ -26,14 +24,14 @@ int loggedLength(const char* text) { return static_cast<int>(std::min(std::strle
 
 bool WeaponLoader::loadFromRawFileNamed(const char* path, TypeList& out, const std::vector<std::string>* filter) {
     if (!path) return false;
-    std::optional<std::vector<unsigned char>> bytes = eng::FileSystem::instance().readFile(path);
-    if (!bytes || bytes->empty()) {
+    std::vector<char> data;
+    PackageRead read = readPackageData(path, data);
+    if (read == PackageRead::Unreadable || read == PackageRead::Empty) {
         eng::log("Weapon file %s cannot be read", path);
         return false;
     }
-    char* data = reinterpret_cast<char*>(bytes->data());
-    if (!xorEn(data, static_cast<unsigned>(bytes->size()))) return false;
-    bool ok = parseFromXml(out, data, bytes->size(), filter);
+    if (read != PackageRead::Ok) return false;
+    bool ok = parseFromXml(out, data.data(), data.size(), filter);
     if (!ok) eng::log("Weapon file %s is not valid XML", path);
     return ok;
 }
