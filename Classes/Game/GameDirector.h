@@ -1,0 +1,40 @@
+#pragma once
+// The one place where the game moves between the title, the station and battles. Each
+// move replaces the running scene by the loading scene with a load type and a value
+// saying where the move came from; the loading scene performs the load and shows the
+// target. The director also creates and deletes the battle world and the judge, and
+// remembers the chosen galaxy, stage and whether this is the tutorial battle.
+// Main thread only.
+
+enum LoadingType {
+    kLoadSpaceStation = 1,
+    kLoadBattle = 2,
+    kLoadRestart = 3,
+    kLoadHome = 4,
+    kLoadNextStage = 5,
+};
+
+class GameDirector {
+public:
+    // A new battle of the galaxy and stage (stage -1 for an endless galaxy).
+    void startGame(int galaxy, int stage);
+    // The same battle again; from: 2 the pause window, 3 the result window.
+    void restartGame(int from);
+    // The stage after the given one, or stage 1 of the next finite galaxy.
+    void startNextStage(int galaxy, int stage);
+    // from: 0 the title, 2 the pause window, 3 the result or tutorial-over window.
+    void enterSpaceStation(int from);
+    void backToHome();
+    void startLoading(int type, int value);
+
+    int getGalaxy() const { return galaxy_; }
+    int getStage() const { return stage_; }
+    bool isTutorial() const { return tutorial_; }
+
+private:
+    int galaxy_ = -1;
+    int stage_ = -1;
+    bool tutorial_ = false;
+};
+
+extern GameDirector gGameDirector;
