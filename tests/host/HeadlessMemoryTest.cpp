@@ -43,6 +43,9 @@ long peakKiB(unsigned frames, const fs::path& writable) {
 }
 
 TEST(HeadlessMemoryTest, TenThousandFramesPeakWhereAThousandDo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back, so peak memory shows nothing here";
+#endif
     const fs::path dir = fs::temp_directory_path() / ("vm-headless-memory-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const long short_ = peakKiB(1000, dir / "short");
