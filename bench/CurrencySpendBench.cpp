@@ -1,7 +1,7 @@
 // One gem spend on the save database: the balance read, the new balance written and
 // committed, and its event dispatched to one listener, as the shop does on a purchase.
 
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -72,4 +72,4 @@ BENCHMARK(BM_SpendGem)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+VM_BENCHMARK_MAIN()

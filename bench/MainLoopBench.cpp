@@ -1,7 +1,7 @@
 // One director frame over a scene of 2,000 nodes, each running a repeating action:
 // input, tasks, the scheduler and its actions, the visit and the pool, headless.
 
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -64,4 +64,4 @@ BENCHMARK(BM_MainLoop)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+VM_BENCHMARK_MAIN()

@@ -2,7 +2,7 @@
 // of a whole frame (scene visit, batching, upload, draw, waiting for the GPU) and the
 // draw calls it took. Loose sprites in a scene, and the same under a sprite batch.
 
-#include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <vector>
 
@@ -84,4 +84,4 @@ BENCHMARK(BM_SpriteDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+VM_BENCHMARK_MAIN()

@@ -141,7 +141,7 @@ bool HostSurface::capture(eng::Image& out) const {
 }
 
 void HostSurface::present() {
-    if (kind_ == Kind::Window) context_->swapBuffers();
+    if (context_) context_->swapBuffers();
 }
 
 } // namespace host

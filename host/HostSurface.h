@@ -45,9 +45,11 @@ public:
     eng::Vec2 pixelsPerPoint() const;       // window pixels per point; 1 off a window
     bool canCapture() const { return kind_ != Kind::None; }
 
-    // Call after a frame was drawn and before present(): the frame, top row first.
+    // The frame last drawn, top row first. A window's is there only until present();
+    // offscreen it stays until the next frame is drawn (see keepsFrameAfterPresent).
     bool capture(eng::Image& out) const;
-    void present();                          // shows a window's frame; nothing offscreen
+    bool keepsFrameAfterPresent() const { return kind_ == Kind::Offscreen; }
+    void present();                          // ends the frame: a window shows it
 
 private:
     HostSurface() = default;

@@ -17,6 +17,7 @@
 
 #include "DemoApplication.h"
 #include "DesktopHostBridge.h"
+#include "HostFolders.h"
 #include "HostOptions.h"
 #include "HostSurface.h"
 #include "WindowInput.h"
@@ -63,9 +64,10 @@ void installSignals() {
 }
 
 // The package folder when none is given: Resources/ beside the program (the build
-// copies it there), else ./Resources (the sources, when run from the repository root),
-// else Resources/ one folder above the program's.
-std::string findResources(std::vector<std::string>& looked) {
+// makes the package there), else ./Resources (the sources, when run from the repository
+// root), else Resources/ one folder above the program's. With `package`, only a folder
+// holding the game's package will do.
+std::string findResources(bool package, std::vector<std::string>& looked) {
     std::vector<fs::path> candidates;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -74,9 +76,16 @@ std::string findResources(std::vector<std::string>& looked) {
     if (!ec) candidates.push_back(exe.parent_path().parent_path() / "Resources");
     for (const fs::path& c : candidates) {
         looked.push_back(c.string());
-        if (fs::is_directory(c, ec)) return fs::canonical(c, ec).string();
+        if (fs::is_directory(c, ec) && (!package || host::missingPackageFiles(c.string()).empty()))
+            return fs::canonical(c, ec).string();
     }
     return "";
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
 }
 
 #ifdef VM_HAVE_GAME
@@ -111,9 +120,9 @@ int badOption(const std::string& message) {
     return 2;
 }
 
-int failure(const std::string& message) {
+int failure(const std::string& message, int status = 1) {
     std::fprintf(stderr, "voidmantle: %s\n", message.c_str());
-    return 1;
+    return status;
 }
 
 // Background and foreground as a phone sends them; a second request of the same kind is ignored.
@@ -161,6 +170,7 @@ bool pumpWindow(host::WindowInput& input, host::HostSurface& surface) {
 struct RunResult {
     uint64_t frames = 0;     // director steps
     uint64_t drawn = 0;      // of those, frames that reached the surface
+    uint64_t readBack = 0;   // frames read back for the screenshot
     bool captured = false;   // `last` holds the last frame drawn
 };
 
@@ -169,6 +179,10 @@ RunResult runFrames(eng::Application& app, host::HostSurface& surface, const hos
     auto& director = eng::Director::instance();
     const bool window = surface.kind() == host::HostSurface::Kind::Window;
     const bool capture = !options.screenshotPath.empty();
+    // Offscreen, the last frame drawn stays on the surface and is read once at the end. A
+    // window's back buffer is undefined after the swap, and its run may end at any frame
+    // (the window is closed), so there each frame is read before it is shown.
+    const bool captureEachFrame = capture && !surface.keepsFrameAfterPresent();
     host::WindowInput input;
     input.setPixelsPerPoint(surface.pixelsPerPoint());
 
@@ -185,8 +199,10 @@ RunResult runFrames(eng::Application& app, host::HostSurface& surface, const hos
         ++r.frames;
         if (director.frameCount() != before) {
             ++r.drawn;
-            // Read before the swap: afterwards the back buffer's contents are undefined.
-            if (capture && surface.capture(last)) r.captured = true;
+            if (captureEachFrame && surface.capture(last)) {
+                r.captured = true;
+                ++r.readBack;
+            }
             surface.present();
         }
         if (options.framesSet) continue;   // a counted run goes as fast as it can
@@ -194,6 +210,10 @@ RunResult runFrames(eng::Application& app, host::HostSurface& surface, const hos
         auto now = Clock::now();
         if (next < now - period * 5) next = now;   // after a stall, do not race to catch up
         std::this_thread::sleep_until(next);
+    }
+    if (capture && !captureEachFrame && r.drawn > 0 && surface.capture(last)) {
+        r.captured = true;
+        ++r.readBack;
     }
     // Leaving is going to the background first, as on a phone: the game saves there.
     if (!inBackground) app.applicationDidEnterBackground();
@@ -215,26 +235,39 @@ int main(int argc, char** argv) {
 
     auto& files = eng::FileSystem::instance();
     std::error_code ec;
+#ifdef VM_HAVE_GAME
+    // Without its package the game would start with every load failing; the demo draws its own art.
+    const bool needPackage = !options.demo;
+#else
+    const bool needPackage = false;
+#endif
     std::string resources = options.resourcesDir;
     if (!resources.empty()) {
         if (!fs::is_directory(resources, ec)) return badOption("--resources: '" + resources + "' is not a folder");
+        std::vector<std::string> missing = needPackage ? host::missingPackageFiles(resources) : std::vector<std::string>{};
+        if (!missing.empty())
+            return failure("--resources: '" + resources + "' is not the game's package (it lacks " + joined(missing) +
+                               ")",
+                           2);
     } else {
         std::vector<std::string> looked;
-        resources = findResources(looked);
-        if (resources.empty()) {
-            std::string list;
-            for (const auto& l : looked) list += (list.empty() ? "" : ", ") + l;
+        resources = findResources(needPackage, looked);
+        if (resources.empty() && needPackage)
+            return failure("no folder holding the game's package was found (looked in " + joined(looked) +
+                           "); name one with --resources");
+        if (resources.empty())
             eng::log("voidmantle: no Resources folder found (looked in %s); reading from the current folder",
-                     list.c_str());
-        }
+                     joined(looked).c_str());
     }
     if (!resources.empty()) files.setSearchPaths({resources});
 
-    if (!options.writableDir.empty()) {
-        files.setWritableDir(options.writableDir);
-        std::string dir = files.writableDir();   // made here, so a bad folder stops us before the game starts
-        if (!fs::is_directory(dir, ec)) return badOption("--writable-dir: cannot use '" + options.writableDir + "'");
-    }
+    // Checked here, so a folder that takes no files stops us before the game starts.
+    const std::string writable =
+        options.writableDir.empty() ? eng::FileSystem::defaultWritableDir() : options.writableDir;
+    std::string why;
+    if (!host::canWriteIn(writable, why))
+        return failure("cannot write in the writable folder '" + writable + "': " + why);
+    if (!options.writableDir.empty()) files.setWritableDir(options.writableDir);
 
     if (!options.configServer.empty()) {
 #ifdef VM_HAVE_GAME
@@ -281,9 +314,12 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             result = runFrames(*app, *surface, bridge, options, last);
-            eng::log("voidmantle: stopped after %llu frames (%llu drawn %s)",
+            std::string readBack;
+            if (!options.screenshotPath.empty())
+                readBack = ", " + std::to_string(result.readBack) + " read back for the screenshot";
+            eng::log("voidmantle: stopped after %llu frames (%llu drawn %s%s)",
                      static_cast<unsigned long long>(result.frames), static_cast<unsigned long long>(result.drawn),
-                     surface->kindName());
+                     surface->kindName(), readBack.c_str());
         }
         director.end();
         eng::TextureCache::instance().removeAll();

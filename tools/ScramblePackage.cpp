@@ -1,7 +1,10 @@
-// Build-time tool: scrambles the game's data files from a plain source folder into the
-// package folder, with the game's own key and scrambling code, so the game reads them
-// back exactly as it reads a shipped package. Images, sounds and the other assets are
-// not touched here; the plain copy of the folder brings them.
+// Build-time tool: makes the package folder from the plain source folder. Data files are
+// scrambled with the game's own key and scrambling code, so the game reads them back
+// exactly as it reads a shipped package; every other file (images, sounds, fonts) is
+// copied as it is. A build with nothing to do should cost nothing, so only what changed
+// is redone: a copy whose size and time match its source is left alone, a scrambled file
+// is rewritten only when its bytes would differ (a new key changes them all), and what is
+// no longer in the source is removed. The source's own README.md is not part of the package.
 //
 //   scramble_package <plain folder> <package folder>
 //
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -68,6 +72,35 @@ bool writeAll(const fs::path& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
+bool sameFileBytes(const fs::path& path, const std::string& bytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != bytes.size() || ec) return false;
+    std::string present;
+    return readAll(path, present) && present == bytes;
+}
+
+// A copy is current when it has its source's size and time (the copy is given the
+// source's time), as a build tool's quick check goes.
+bool copyIsCurrent(const fs::path& source, const fs::path& copy) {
+    std::error_code ec;
+    if (!fs::is_regular_file(copy, ec)) return false;
+    auto size = fs::file_size(copy, ec);
+    if (ec || size != fs::file_size(source, ec) || ec) return false;
+    auto time = fs::last_write_time(copy, ec);
+    return !ec && time == fs::last_write_time(source, ec) && !ec;
+}
+
+bool copyWithTime(const fs::path& source, const fs::path& copy) {
+    std::error_code ec;
+    fs::create_directories(copy.parent_path(), ec);
+    if (ec) return false;
+    if (fs::exists(copy, ec) && !fs::is_regular_file(copy, ec)) fs::remove_all(copy, ec);
+    // A copy cut short keeps a time other than its source's, so the next run redoes it.
+    if (!fs::copy_file(source, copy, fs::copy_options::overwrite_existing, ec) || ec) return false;
+    fs::last_write_time(copy, fs::last_write_time(source, ec), ec);
+    return !ec;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -86,21 +119,40 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<std::string> files;
     std::error_code ec;
+    fs::create_directories(package, ec);
+    if (ec) {
+        std::fprintf(stderr, "scramble_package: cannot make %s: %s\n", package.c_str(), ec.message().c_str());
+        return 1;
+    }
+    std::set<std::string> files;
+    std::set<std::string> folders;
     for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        std::string relative = fs::relative(it->path(), source).generic_string();
-        if (isDataFile(relative)) files.push_back(relative);
+        std::string relative = it->path().lexically_relative(source).generic_string();
+        if (it->is_directory(ec)) folders.insert(relative);
+        else if (it->is_regular_file(ec) && relative != "README.md") files.insert(relative);
     }
     if (ec) {
         std::fprintf(stderr, "scramble_package: cannot list %s: %s\n", source.c_str(), ec.message().c_str());
         return 1;
     }
 
+    unsigned scrambled = 0, copied = 0, current = 0, removed = 0;
     for (const std::string& relative : files) {
+        const fs::path from = source / relative, to = package / relative;
+        if (!isDataFile(relative)) {
+            if (copyIsCurrent(from, to)) {
+                ++current;
+            } else if (copyWithTime(from, to)) {
+                ++copied;
+            } else {
+                std::fprintf(stderr, "scramble_package: cannot copy %s to %s\n", relative.c_str(), to.c_str());
+                return 1;
+            }
+            continue;
+        }
         std::string bytes;
-        if (!readAll(source / relative, bytes)) {
+        if (!readAll(from, bytes)) {
             std::fprintf(stderr, "scramble_package: cannot read %s\n", relative.c_str());
             return 1;
         }
@@ -108,12 +160,38 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "scramble_package: cannot scramble %s\n", relative.c_str());
             return 1;
         }
-        if (!writeAll(package / relative, bytes)) {
-            std::fprintf(stderr, "scramble_package: cannot write %s\n", (package / relative).c_str());
+        if (sameFileBytes(to, bytes)) {
+            ++current;
+            continue;
+        }
+        if (fs::exists(to, ec) && !fs::is_regular_file(to, ec)) fs::remove_all(to, ec);
+        if (!writeAll(to, bytes)) {
+            std::fprintf(stderr, "scramble_package: cannot write %s\n", to.c_str());
             return 1;
         }
+        ++scrambled;
     }
-    std::printf("scramble_package: %u data files scrambled into %s\n", static_cast<unsigned>(files.size()),
-                package.c_str());
+
+    // What the source no longer has: files first, then the folders left over, deepest first.
+    std::vector<fs::path> strayFiles, strayFolders;
+    for (fs::recursive_directory_iterator it(package, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string relative = it->path().lexically_relative(package).generic_string();
+        if (it->is_directory(ec) && !it->is_symlink(ec)) {
+            if (!folders.count(relative)) strayFolders.push_back(it->path());
+        } else if (!files.count(relative)) {
+            strayFiles.push_back(it->path());
+        }
+    }
+    if (ec) {
+        std::fprintf(stderr, "scramble_package: cannot list %s: %s\n", package.c_str(), ec.message().c_str());
+        return 1;
+    }
+    for (const fs::path& p : strayFiles)
+        if (fs::remove(p, ec)) ++removed;
+    for (auto it = strayFolders.rbegin(); it != strayFolders.rend(); ++it)
+        if (fs::is_empty(*it, ec)) fs::remove(*it, ec);
+
+    std::printf("scramble_package: %s: %u data files scrambled, %u files copied, %u removed, %u up to date\n",
+                package.c_str(), scrambled, copied, removed, current);
     return 0;
 }

@@ -132,6 +132,7 @@ std::unique_ptr<GlContext> GlContext::create(const Options& options) {
         return nullptr;
     }
     if (!offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    c->flush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
 
     using GetIntegerv = void(GL_APIENTRY*)(GLenum, GLint*);
     auto getIntegerv = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
@@ -162,7 +163,12 @@ bool GlContext::makeCurrent() {
     return false;
 }
 
-void GlContext::swapBuffers() { SDL_GL_SwapWindow(window_); }
+void GlContext::swapBuffers() {
+    SDL_GL_SwapWindow(window_);
+    // An offscreen surface is a pbuffer, whose swap does nothing: without a flush the
+    // software driver keeps every frame's commands and buffer uploads queued.
+    if (mode_ == Mode::Offscreen && flush_) flush_();
+}
 
 Size GlContext::drawableSize() const {
     int w = 0, h = 0;

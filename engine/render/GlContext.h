@@ -35,6 +35,8 @@ public:
     GlContext& operator=(const GlContext&) = delete;
 
     bool makeCurrent();
+    // Ends a frame. A window shows it; offscreen the frame stays readable until the next
+    // is drawn, and the driver gets the queued work, which it would otherwise keep piling up.
     void swapBuffers();
     Size drawableSize() const;             // pixels; follows a resized window
     Mode mode() const { return mode_; }
@@ -49,6 +51,7 @@ private:
     Mode mode_ = Mode::Offscreen;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;              // SDL_GLContext
+    void (*flush_)() = nullptr;            // glFlush, which ends an offscreen frame
     bool videoInit_ = false;
     int stencilBits_ = 0;
     std::string rendererName_;

@@ -1,8 +1,10 @@
-// The scrambling tool's output read back by the game's readers, and every fighter, giant
-// and weapon of the real Resources/ folder loaded through it.
+// The package tool's output read back by the game's readers, a second run redoing only
+// what changed, and every fighter, giant and weapon of the real Resources/ folder loaded
+// through it.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,7 +90,7 @@ private:
     std::string savedKey_;
 };
 
-TEST_F(PackageContentTest, ToolScramblesDataFilesWithTheGameKeyAndLeavesAssetsToTheCopy) {
+TEST_F(PackageContentTest, ToolScramblesDataFilesWithTheGameKeyAndCopiesTheRest) {
     const std::string fighter = R"(<fighter><atts name="pf9" type="blood-a" num="29" can_attack="1"/>)"
                                 R"(<levels><lv1><upgrade attack="17"/><weapon ref="bullet01"/></lv1></levels></fighter>)";
     const std::string weapons = R"(<weapons><w name="bullet01" type="attack" init_speed="300"/></weapons>)";
@@ -110,6 +112,7 @@ TEST_F(PackageContentTest, ToolScramblesDataFilesWithTheGameKeyAndLeavesAssetsTo
     };
     for (const auto& f : dataFiles) writeBytes(plain / f.first, f.second);
     for (const auto& f : assets) writeBytes(plain / f.first, f.second);
+    writeBytes(plain / "README.md", "notes on the sources");
 
     ASSERT_EQ(0, runTool(plain, package));
     for (const auto& f : dataFiles) {
@@ -123,7 +126,8 @@ TEST_F(PackageContentTest, ToolScramblesDataFilesWithTheGameKeyAndLeavesAssetsTo
         ASSERT_TRUE(xorEn(bytes.data(), static_cast<unsigned>(bytes.size())));
         EXPECT_EQ(f.second, bytes);
     }
-    for (const auto& f : assets) EXPECT_FALSE(fs::exists(package / f.first)) << f.first;
+    for (const auto& f : assets) EXPECT_EQ(f.second, readBytes(package / f.first)) << f.first;
+    EXPECT_FALSE(fs::exists(package / "README.md")) << "the sources' notes are no part of the package";
 
     // The game's readers take the package as it is.
     FighterType type;
@@ -148,6 +152,66 @@ TEST_F(PackageContentTest, ToolScramblesDataFilesWithTheGameKeyAndLeavesAssetsTo
     EXPECT_EQ(fighter, again);
 
     EXPECT_NE(0, runTool(root / "no-such-folder", package));
+}
+
+// When a package file was last written or had its times set.
+long long changeTime(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
+
+std::map<std::string, long long> changeTimes(const fs::path& package) {
+    std::map<std::string, long long> times;
+    for (const auto& e : fs::recursive_directory_iterator(package))
+        if (e.is_regular_file()) times[e.path().lexically_relative(package).generic_string()] = changeTime(e.path());
+    return times;
+}
+
+TEST_F(PackageContentTest, ASecondRunRedoesOnlyWhatChanged) {
+    writeBytes(plain / "Units/pf9", "<fighter/>");
+    writeBytes(plain / "Lang/lang.en", "ok=OK\n");
+    writeBytes(plain / "img/a.png", "aaaa");
+    writeBytes(plain / "img/b.png", "bbbb");
+    writeBytes(plain / "Sounds/old/c.mp3", "cccc");
+    ASSERT_EQ(0, runTool(plain, package));
+    const auto before = changeTimes(package);
+    ASSERT_EQ(5u, before.size());
+
+    ASSERT_EQ(0, runTool(plain, package));
+    EXPECT_EQ(before, changeTimes(package)) << "nothing changed, so nothing is written";
+
+    // A changed asset and data file, a copy spoiled in the package, a removed source
+    // folder and a file that never was in the source.
+    writeBytes(plain / "img/a.png", "AAAA");   // same size: the new time tells
+    writeBytes(plain / "Units/pf9", "<fighter name=\"pf9\"/>");
+    {
+        std::fstream spoiled(package / "img/b.png", std::ios::in | std::ios::out | std::ios::binary);
+        spoiled.write("bb", 2);
+    }
+    const long long spoiledAt = changeTime(package / "img/b.png");
+    fs::remove_all(plain / "Sounds");
+    writeBytes(package / "img/stray.png", "stray");
+    ASSERT_EQ(0, runTool(plain, package));
+
+    const auto after = changeTimes(package);
+    EXPECT_EQ((std::set<std::string>{"Units/pf9", "Lang/lang.en", "img/a.png", "img/b.png"}),
+              [&] {
+                  std::set<std::string> names;
+                  for (const auto& e : after) names.insert(e.first);
+                  return names;
+              }());
+    EXPECT_FALSE(fs::exists(package / "Sounds")) << "emptied folders go too";
+    EXPECT_EQ(before.at("Lang/lang.en"), after.at("Lang/lang.en"));
+    EXPECT_NE(before.at("img/a.png"), after.at("img/a.png"));
+    EXPECT_EQ("AAAA", readBytes(package / "img/a.png"));
+    EXPECT_NE(before.at("Units/pf9"), after.at("Units/pf9"));
+    std::string fighter = readBytes(package / "Units/pf9");
+    ASSERT_TRUE(xorEn(fighter.data(), static_cast<unsigned>(fighter.size())));
+    EXPECT_EQ("<fighter name=\"pf9\"/>", fighter);
+    // Writing into the copy gave it a new time, so it was seen and redone.
+    EXPECT_NE(spoiledAt, after.at("img/b.png"));
+    EXPECT_EQ("bbbb", readBytes(package / "img/b.png"));
 }
 
 // A log line that says a load went wrong.
