@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "../Model/PackageFiles.h"
+#include "Event/EventDispatcher.h"
+#include "Event/EventIds.h"
 #include "GameObject/FighterType.h"
 #include "Language/Language.h"
 #include "Model/Data.h"
@@ -47,6 +49,32 @@ const eng::Size kWindow(640, 960);
 constexpr const char* kKey = "Hgr#Test+K3y";
 // The player's list as the package ships it.
 const std::string kShippedList = "pf1,1,0,0\npf21,21,0,0\npf41,41,1,3\npf61,61,1,6\npf81,81,1,9\npf23,23,2,5\n";
+
+// The events the windows send, copied during the dispatch: "8 1 15", "9 pf1 pf2", "27".
+class WindowEvents : public eng::Object {
+public:
+    WindowEvents() {
+        makeStatic();
+        for (int id : {kEventFighterUpgrade, kEventFighterReform, kEventSaveProgress})
+            gEventDispatcher.registerHandler(id, this, &WindowEvents::onEvent);
+    }
+    ~WindowEvents() override {
+        for (int id : {kEventFighterUpgrade, kEventFighterReform, kEventSaveProgress})
+            gEventDispatcher.removeHandler(id, this);
+    }
+    void onEvent(int id, const void* data) {
+        std::string line = std::to_string(id);
+        if (id == kEventFighterUpgrade && data) {
+            const int* v = static_cast<const int*>(data);
+            line += " " + std::to_string(v[0]) + " " + std::to_string(v[1]);
+        } else if (id == kEventFighterReform && data) {
+            const char* const* names = static_cast<const char* const*>(data);
+            line += std::string(" ") + names[0] + " " + names[1];
+        }
+        lines.push_back(line);
+    }
+    std::vector<std::string> lines;
+};
 
 class HangarTest : public ::testing::Test {
 protected:
