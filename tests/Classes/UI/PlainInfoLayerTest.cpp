@@ -97,14 +97,14 @@ TEST_F(PlainInfoLayerTest, StatsAndCaptainBonusesFollowTheFilesAndTheCaptainLeve
         int position;
         const char* name;
         int level;
-        const char* classLabel;
+        const char* classKey;
         const char* classBonus;   // "" when the class row shows none
     } cases[] = {
-        {1, "pf1", 4, "Capacity", "+14"},
-        {2, "pf21", 9, "Attack", "+7"},
-        {3, "pf41", 15, "Attack", "+7"},
-        {4, "pf61", 2, "Repair", "+7"},
-        {5, "pf81", 12, "Armor", "+7"},
+        {1, "pf1", 4, "capacity", "+14"},
+        {2, "pf21", 9, "attack", "+7"},
+        {3, "pf41", 15, "attack", "+7"},
+        {4, "pf61", 2, "repair", "+7"},
+        {5, "pf81", 12, "armor", "+7"},
     };
     for (const auto& c : cases) setLevel(type(c.name)->id, c.level);
     PlainInfoLayer* page = openHangarAndSettle();
@@ -124,7 +124,7 @@ TEST_F(PlainInfoLayerTest, StatsAndCaptainBonusesFollowTheFilesAndTheCaptainLeve
         }
         EXPECT_EQ(c.position, page->selectedFighter());
         EXPECT_EQ(t->type, page->classCode());
-        EXPECT_EQ(c.classLabel, page->statLabel(1)->string());
+        EXPECT_EQ(gLanguage.getString(c.classKey), page->statLabel(1)->string());
         EXPECT_EQ(std::to_string(r->maxHp), page->valueText(0)->string());
         EXPECT_EQ(std::to_string(classValue), page->valueText(1)->string());
         EXPECT_EQ(std::to_string(r->defence), page->valueText(2)->string());

@@ -103,7 +103,7 @@ TEST_F(PlainReformTipTest, ShortFragmentsShowRedAndDisableTheButton) {
     PlainInfoLayer* page = openHangarAndSettle();
     PlainReformTip* window = openReform(page);
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ("Not enough fragments", window->fragmentBarText()->string());
+    EXPECT_EQ(gLanguage.getString("not_enough_frag"), window->fragmentBarText()->string());
     EXPECT_EQ(eng::Color3B(255, 188, 166), window->fragmentBarText()->color());
     EXPECT_EQ("9", window->ownedText()->string());
     EXPECT_EQ(eng::Color3B(255, 0, 0), window->ownedText()->color());
