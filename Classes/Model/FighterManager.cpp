@@ -86,6 +86,15 @@ bool FighterManager::removeFighterType(int id) {
     return false;
 }
 
+std::unique_ptr<FighterType> FighterManager::takeFighterType(const char* name) {
+    if (!name) return nullptr;
+    auto it = fighters_.find(name);
+    if (it == fighters_.end()) return nullptr;
+    std::unique_ptr<FighterType> type = std::move(it->second.type);
+    fighters_.erase(it);
+    return type;
+}
+
 bool FighterManager::removeBattleFighterType(const char* name) {
     if (!name) return false;
     auto it = fighters_.find(name);

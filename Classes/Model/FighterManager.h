@@ -48,6 +48,10 @@ public:
     // since the screens that showed it may still hold it. False when absent.
     bool removeFighterType(const char* name);
     bool removeFighterType(int id);
+    // Takes the entry out and hands its type to the caller, whatever its origin: for a
+    // caller that knows nothing else holds the type (the reform frees the one it
+    // replaced). Null when absent.
+    std::unique_ptr<FighterType> takeFighterType(const char* name);
     // What a battle's end does per map fighter: only a type the battle added goes (and
     // is destroyed); a player's type of that name stays. False when nothing went.
     bool removeBattleFighterType(const char* name);

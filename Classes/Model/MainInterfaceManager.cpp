@@ -20,6 +20,7 @@
 #include "Model/FighterManager.h"
 #include "Model/GalaxyData.h"
 #include "Model/GalaxyManager.h"
+#include "UI/PlainInfoLayer.h"
 #include "engine/base/Log.h"
 
 MainInterfaceManager gMainInterfaceManager;
@@ -46,13 +47,12 @@ enum AchievementKind {
 // The first finite win advances this record of its galaxy's page.
 constexpr int kFirstWinAchievementId = 1;
 
-// Station screens that this registry keeps current. None of them is built yet, and the
-// work that builds each one adds its call in its function here:
+// Station screens that this registry keeps current. The hangar's call is in; the work
+// that builds each of the others adds its call in its function here:
 // - status bar (Statusbar::getInstance): setEnergyProgress(energy), and setCountdownLabel
 //   at energy 9 (event 14); setGemNumber(total) and playGemBarAnimation(gained) (event
 //   15); showTatterTutorial (event 17); censorNewAchievement after every event;
 // - carousel (MainButtonList::getInstance): censorNewAchievement after every event;
-// - hangar (PlainInfoLayer::getInstance): captainStats (events 10 to 13);
 // - captain screen (CaptainInfo::getInstance): setDimonNumber(total) (event 16);
 // - achievements screen (Achievement::getInstance): reloadShowAchievement(index) when it
 //   shows the page whose gem goals a gain advanced (event 15);
@@ -64,7 +64,9 @@ void gemsChanged(int /*total*/, int /*gained*/) {}
 void tatterGained() {}
 void diamondsChanged(int /*total*/) {}
 void achievementPageChanged(int /*index*/) {}
-void captainStatsChanged() {}
+void captainStatsChanged() {
+    if (PlainInfoLayer* hangar = PlainInfoLayer::getInstance()) hangar->captainStats();
+}
 void censorNewAchievement() {}
 void toast(const AchievementType& /*record*/) {}
 } // namespace screens

@@ -56,6 +56,13 @@ def arrow(w, h, colour):
     return c.final()
 
 
+def arrow_right(w, h, colour):
+    c = Canvas(w, h)
+    c.poly_u([(0.96, 0.5), (0.5, 0.04), (0.5, 0.34), (0.04, 0.34), (0.04, 0.66), (0.5, 0.66), (0.5, 0.96)],
+             fill=rgba(colour), outline=rgba(shade(colour, 0.4)), width=1.2)
+    return c.final()
+
+
 def portrait(s, n):
     """Captain icon: a helmeted head on a coloured disc, one colour per captain."""
     col = [CYAN, ORANGE, GREEN, PURPLE, GOLD][(n - 1) % 5]
@@ -161,7 +168,8 @@ def write_all(out):
                              ("logo_galaxy_en", 480, 100, "GALAXY"), ("logo_galaxy_cn", 480, 100, "GALAXY"),
                              ("logo_tervane", 300, 80, "TERVANE"), ("zq_logo", 240, 240, "ZQ")):
         out.save("img/%s.png" % name, logo(w, h, text))
-    out.save("img/title_under.png", panel(640, 100, radius=0, corners=False))
+    # A title strip fits between a window's top and its first row.
+    out.save("img/title_under.png", panel(360, 48, radius=6, corners=False))
     c = Canvas(640, 640, ss=1)
     for i in range(0, 641, 40):
         c.d.line([(i, 0), (i, 640)], fill=rgba(PANEL_EDGE, 40))
@@ -181,17 +189,21 @@ def write_all(out):
     out.save("img/captain_progress.png", bar(296, 12, YELLOW))
     out.save("img/upgrade_plain_under.png", panel(600, 200))
     out.save("img/plain_info_under.png", panel(600, 320))
-    out.save("img/plain_level_progress_0.png", bar(300, 14, None, back=True))
-    out.save("img/plain_level_progress_1.png", bar(296, 10, CYAN))
-    out.save("img/fighter_locked_tip.png", panel(200, 48, fill=(50, 20, 16), edge=ORANGE, radius=8, corners=False))
+    # One of the hangar's fifteen level pips, 13 points apart: the socket and the lit pip.
+    out.save("img/plain_level_progress_0.png", bar(11, 16, None, radius=2, back=True))
+    out.save("img/plain_level_progress_1.png", bar(7, 12, CYAN, radius=2))
+    # The locked-fighter tip holds a name line and a text box of 150 x 81 below it.
+    out.save("img/fighter_locked_tip.png", panel(172, 128, fill=(50, 20, 16), edge=ORANGE, radius=8, corners=False))
     out.save("img/new_achievement_box.png", panel(400, 80, fill=(40, 36, 10), edge=GOLD, radius=12))
     c = Canvas(64, 64)
     for x, y, dx, dy in ((2, 2, 1, 1), (62, 2, -1, 1), (2, 62, 1, -1), (62, 62, -1, -1)):
         c.d.line([c.p(x, y + dy * 16), c.p(x, y), c.p(x + dx * 16, y)], fill=rgba(PANEL_EDGE), width=3 * c.ss)
     out.save("img/blue_corners.png", c.final())
-    for name, col in (("arrow_blue", (60, 150, 255)), ("arrow_green", GREEN), ("arrow_white", WHITE),
+    for name, col in (("arrow_blue", (60, 150, 255)), ("arrow_green", GREEN),
                       ("arrow_captain", GOLD), ("arrow_can_upgrade", GREEN)):
         out.save("img/%s.png" % name, arrow(32, 40, col))
+    # Points from what a fighter is to what it becomes.
+    out.save("img/arrow_white.png", arrow_right(40, 32, WHITE))
 
     blue, orange = (40, 120, 210), (230, 120, 30)
     out.save(BT + "bt_back.png", button(96, 64, blue, label="\u25c0", radius=12))
@@ -200,9 +212,11 @@ def write_all(out):
     out.save(BT + "bt_buy_more.png", button(180, 64, orange, label="+", radius=12))
     out.save(BT + "bt_list_disabled.png", button(64, 64, blue, "disabled", radius=10))
     out.save(BT + "bt_list_selected.png", button(64, 64, (60, 190, 240), radius=10))
-    out.save(BT + "bt_reform.png", button(180, 64, (140, 70, 210), radius=12))
+    # The hangar's upgrade and reform buttons carry a caption and end the upgrade bar after
+    # its last level pip.
+    out.save(BT + "bt_reform.png", button(144, 52, (140, 70, 210), radius=12))
     out.save(BT + "bt_skill.png", button(120, 56, (200, 160, 30), radius=10))
-    out.save(BT + "bt_upgrade.png", button(180, 64, (40, 170, 90), label="\u25b2", radius=12))
+    out.save(BT + "bt_upgrade.png", button(144, 52, (40, 170, 90), radius=12))
     out.save(BT + "btn_on.png", button(100, 44, (40, 170, 90), label="ON", radius=22))
     out.save(BT + "btn_off.png", button(100, 44, (90, 94, 104), label="OFF", radius=22))
 

@@ -320,13 +320,14 @@ def write_battle(out):
     out.save(B + "plain_progress.png", bar(88, 8, CYAN))
     for name, col in (("blue", (60, 150, 255)), ("purple", PURPLE), ("gold", GOLD), ("green", GREEN)):
         out.save(B + "plain_progress_%s.png" % name, bar(88, 8, col))
+    # A fighter's light: the glow behind its icon on a build button, and the hangar's
+    # fighter button itself (the icon stands on it, the can-upgrade arrow at its lower right).
     for name, col in (("blue", (60, 150, 255)), ("purple", PURPLE), ("yello", YELLOW), ("green", GREEN),
                       ("disabled", (90, 94, 104))):
-        c = Canvas(20, 20)
-        c.ellipse_u(0.1, 0.1, 0.9, 0.9, fill=rgba(col), outline=rgba(shade(col, 0.4)), width=1)
-        c.ellipse_u(0.28, 0.2, 0.56, 0.46, fill=rgba(WHITE, 150 if name != "disabled" else 40))
-        if name != "disabled":
-            c.glow(1.5, col)
+        glow = radial(92, 92, shade(col, 1.2), col, 170 if name != "disabled" else 110, 0, power=0.9)
+        c = Canvas(92, 92, ss=1)
+        c.img = glow
+        c.ellipse_px(10, 62, 82, 86, fill=rgba(shade(col, 0.5), 150), outline=rgba(col, 220), width=2)
         out.save(B + "plain_light_%s.png" % name, c.final())
     out.save(B + "mission_name_box.png", panel(240, 40, radius=6, corners=False))
     out.save(B + "skill_name_box.png", panel(200, 36, radius=6, corners=False))

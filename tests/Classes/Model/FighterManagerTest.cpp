@@ -117,6 +117,23 @@ TEST_F(FighterManagerTest, RemovalDestroysBattleTypesAndKeepsPlayerTypesAliveUnt
     EXPECT_EQ(0, alive());
 }
 
+TEST_F(FighterManagerTest, TakingATypeHandsItOverWhateverItsOrigin) {
+    registry.addFighterType(fighter("pf1", 1));
+    registry.addFighterType(fighter("M1", 100), FighterManager::Origin::Battle);
+
+    std::unique_ptr<FighterType> taken = registry.takeFighterType("pf1");
+    ASSERT_NE(nullptr, taken);
+    EXPECT_EQ(1, taken->id);
+    EXPECT_EQ(nullptr, registry.findFighterType("pf1"));
+    EXPECT_EQ(nullptr, registry.takeFighterType("pf1"));
+    EXPECT_EQ(nullptr, registry.takeFighterType(nullptr));
+    EXPECT_NE(nullptr, registry.takeFighterType("M1"));
+    EXPECT_EQ(1, alive()) << "only the type still held by the caller lives";
+    taken.reset();
+    registry.removeAllFighterType();
+    EXPECT_EQ(0, alive()) << "nothing taken waits in the registry";
+}
+
 TEST_F(FighterManagerTest, APlayerAddOfABattleNameMakesItThePlayers) {
     FighterType* shared = registry.addFighterType(fighter("pf21", 21), FighterManager::Origin::Battle);
     EXPECT_EQ(shared, registry.addFighterType(fighter("pf21", 21), FighterManager::Origin::Player));
