@@ -20,6 +20,8 @@
 #include "Model/FighterManager.h"
 #include "Model/GalaxyData.h"
 #include "Model/GalaxyManager.h"
+#include "UI/MainButtonList.h"
+#include "UI/Statusbar.h"
 #include "engine/base/Log.h"
 
 MainInterfaceManager gMainInterfaceManager;
@@ -46,12 +48,9 @@ enum AchievementKind {
 // The first finite win advances this record of its galaxy's page.
 constexpr int kFirstWinAchievementId = 1;
 
-// Station screens that this registry keeps current. None of them is built yet, and the
-// work that builds each one adds its call in its function here:
-// - status bar (Statusbar::getInstance): setEnergyProgress(energy), and setCountdownLabel
-//   at energy 9 (event 14); setGemNumber(total) and playGemBarAnimation(gained) (event
-//   15); showTatterTutorial (event 17); censorNewAchievement after every event;
-// - carousel (MainButtonList::getInstance): censorNewAchievement after every event;
+// Station screens that this registry keeps current. The status bar and the carousel are
+// called here; the others are not built yet, and the work that builds each one adds its
+// call in its function here:
 // - hangar (PlainInfoLayer::getInstance): captainStats (events 10 to 13);
 // - captain screen (CaptainInfo::getInstance): setDimonNumber(total) (event 16);
 // - achievements screen (Achievement::getInstance): reloadShowAchievement(index) when it
@@ -59,13 +58,28 @@ constexpr int kFirstWinAchievementId = 1;
 // - achievement toast: AchievementTip::initLayer with the language text of the record's
 //   key, added to the running scene at z-order 99999.
 namespace screens {
-void energyChanged(int /*energy*/) {}
-void gemsChanged(int /*total*/, int /*gained*/) {}
-void tatterGained() {}
+void energyChanged(int energy) {
+    Statusbar* statusbar = Statusbar::getInstance();
+    if (!statusbar) return;
+    statusbar->setEnergyProgress(energy);
+    if (energy == 9) statusbar->setCountdownLabel();
+}
+void gemsChanged(int total, int gained) {
+    if (Statusbar* statusbar = Statusbar::getInstance()) {
+        statusbar->setGemNumber(total);
+        statusbar->playGemBarAnimation(gained == 1);
+    }
+}
+void tatterGained() {
+    if (Statusbar* statusbar = Statusbar::getInstance()) statusbar->showTatterTutorial();
+}
 void diamondsChanged(int /*total*/) {}
 void achievementPageChanged(int /*index*/) {}
 void captainStatsChanged() {}
-void censorNewAchievement() {}
+void censorNewAchievement() {
+    if (Statusbar* statusbar = Statusbar::getInstance()) statusbar->censorNewAchievement();
+    if (MainButtonList* carousel = MainButtonList::getInstance()) carousel->censorNewAchievement();
+}
 void toast(const AchievementType& /*record*/) {}
 } // namespace screens
 

@@ -193,51 +193,59 @@ TEST_F(NetConnectionTest, GoodReplyPostsTheDataTextOnTheMainThread) {
     EXPECT_EQ(eng::Object::liveCount(), before);
 }
 
-TEST_F(NetConnectionTest, RepliesOutsideTheAcceptedShapePostNull) {
+TEST_F(NetConnectionTest, RepliesOutsideTheAcceptedShapePostNothingAndFailuresPostNull) {
     ConfigServer server;
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(NetConnection::setServerBase(server.base() + "/"));
+    enum Posted { kText, kNull, kNothing };
     const struct {
         const char* status;
         std::string body;
-        std::optional<std::string> posted;
+        Posted posted;
+        std::string text = "";
     } cases[] = {
-        {"200 OK", R"({ "code" : 1 , "data" : "1700000000&&1800" })", "1700000000&&1800"},
-        {"200 OK", R"({"code":0,"code":1,"data":"1&&2"})", "1&&2"},   // the last "code" counts
-        {"200 OK", R"({"code":1,"code":0,"data":"1&&2"})", std::nullopt},
-        {"200 OK", R"({"code":0,"data":"1&&2"})", std::nullopt},
-        {"200 OK", R"({"code":"1","data":"1&&2"})", std::nullopt},
-        {"200 OK", R"({"code":1.0,"data":"1&&2"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"1&&2","extra":3})", std::nullopt},
-        {"200 OK", R"({"code":"code":1,"data":"1&&2"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"x)", std::nullopt},
-        {"200 OK", R"({"code":1})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":500})", std::nullopt},
-        {"200 OK", R"([{"code":1,"data":"1&&2"}])", std::nullopt},
-        {"200 OK", "", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"0&&600"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&&0"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"-500&&600"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&&6.5"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":" 500&&600"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&&"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"&&600"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&600"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&&600&&7"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&&2147483648"})", std::nullopt},   // beyond an int
-        {"200 OK", R"({"code":1,"data":"500&&2147483647"})", "500&&2147483647"},
-        {"500 Internal Server Error", R"({"code":1,"data":"500&&600"})", std::nullopt},
-        {"404 Not Found", "", std::nullopt},
+        {"200 OK", R"({ "code" : 1 , "data" : "1700000000&&1800" })", kText, "1700000000&&1800"},
+        {"200 OK", R"({"code":0,"code":1,"data":"1&&2"})", kText, "1&&2"},   // the last "code" counts
+        {"200 OK", R"({"code":1,"code":0,"data":"1&&2"})", kNothing},
+        {"200 OK", R"({"code":0,"data":"1&&2"})", kNothing},
+        {"200 OK", R"({"code":"1","data":"1&&2"})", kNothing},
+        {"200 OK", R"({"code":1.0,"data":"1&&2"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"1&&2","extra":3})", kNothing},
+        {"200 OK", R"({"code":"code":1,"data":"1&&2"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"x)", kNothing},
+        {"200 OK", R"({"code":1})", kNothing},
+        {"200 OK", R"({"code":1,"data":500})", kNothing},
+        {"200 OK", R"([{"code":1,"data":"1&&2"}])", kNothing},
+        {"200 OK", "", kNothing},
+        {"200 OK", R"({"code":1,"data":"0&&600"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&&0"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"-500&&600"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&&6.5"})", kNothing},
+        {"200 OK", R"({"code":1,"data":" 500&&600"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&&"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"&&600"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&600"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&&600&&7"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&&2147483648"})", kNothing},   // beyond an int
+        {"200 OK", R"({"code":1,"data":"500&&2147483647"})", kText, "500&&2147483647"},
+        {"500 Internal Server Error", R"({"code":1,"data":"500&&600"})", kNull},   // a failed request
+        {"404 Not Found", "", kNull},
     };
-    size_t n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.status) + " " + c.body);
         server.answer(c.status, c.body);
+        const size_t before = recorder_.posts.size();
         NetConnection::getInstance()->getData();
-        ASSERT_TRUE(waitForPosts(++n));
-        EXPECT_EQ(recorder_.posts.back(), c.posted);
+        ASSERT_TRUE(pumpUntil([] { return eng::HttpClient::instance().outstanding() == 0; }));
+        eng::MainThreadQueue::instance().runPending();
+        if (c.posted == kNothing) {
+            EXPECT_EQ(recorder_.posts.size(), before);
+        } else {
+            ASSERT_EQ(recorder_.posts.size(), before + 1);
+            EXPECT_EQ(recorder_.posts.back(),
+                      c.posted == kText ? std::optional<std::string>(c.text) : std::nullopt);
+        }
     }
-    EXPECT_EQ(recorder_.posts.size(), std::size(cases));
     EXPECT_EQ(server.requests().size(), std::size(cases));
 }
 
@@ -248,9 +256,10 @@ TEST_F(NetConnectionTest, BadReplyIsLoggedWithTheReason) {
     ASSERT_TRUE(NetConnection::setServerBase(server.base()));
     eng::LogCapture log;
     NetConnection::getInstance()->getData();
-    ASSERT_TRUE(waitForPosts(1));
+    ASSERT_TRUE(pumpUntil([&] { return log.containsSubstring("bad server-time reply"); }));
     EXPECT_TRUE(log.contains("NetConnection: bad server-time reply from " + server.base() +
                              "/mobile/voidmantle_config.php: code is not 1"));
+    EXPECT_TRUE(recorder_.posts.empty());
 }
 
 TEST_F(NetConnectionTest, RequestsInFlightAreAnsweredEachOnItsOwn) {
