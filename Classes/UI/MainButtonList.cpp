@@ -58,8 +58,8 @@ eng::ControlButton* makeButton(const char* picture, eng::Size size) {
     return button;
 }
 
-// The panel a carousel item shows: item p + 1 is panel p's button.
-int panelOf(const eng::Node* item) { return item ? item->tag() - 1 : 0; }
+// The panel of a carousel button: item p + 1 is panel p's button.
+int panelOf(const eng::Node* button) { return button ? button->tag() - 1 : 0; }
 
 void tint(eng::ControlButton* button, eng::Color3B to) {
     if (eng::Scale9Sprite* background = button ? button->backgroundForState(eng::ControlState::Normal) : nullptr)
@@ -199,7 +199,10 @@ void MainButtonList::tintButtonToWhite(int panel) {
 }
 
 void MainButtonList::listMoveFinishedCallBack(eng::Node*, void* item) {
-    const int panel = panelOf(static_cast<eng::Node*>(item));
+    // The carousel names the resting place by the item at the first item's place; its
+    // number is the resting place, which is the number of the panel now in the middle.
+    const auto* resting = static_cast<eng::Node*>(item);
+    const int panel = resting ? resting->tag() : 0;
     tintButtonToWhite(panel);
     eng::log("LoadUI-%d", panel);
     if (Statusbar* statusbar = Statusbar::getInstance()) statusbar->loadingUI(panel);

@@ -143,9 +143,10 @@ bool MissionList::init(MissionStagesStatus* status) {
 
     bottomBar_->setPositionY(bottomBar_->position().y - bar.height);
     bottomBar_->runAction(eng::EaseExponentialOut::create(eng::MoveTo::create(0.4f, eng::Vec2(312, -674))));
-    list_->setPositionX(kSlideInFrom);
-    list_->runAction(eng::EaseExponentialOut::create(eng::MoveTo::create(0.3f, eng::Vec2(0, 0))));
-    if (playable_ > 3) list_->setPositionY(std::min(kRowStep * playable_ - 264, maxPosY()));
+    // Scrolled so that the last playable stage shows, the list slides in from the right.
+    const float y = playable_ > 3 ? std::min(kRowStep * playable_ - 264, maxPosY()) : 0;
+    list_->setPosition(kSlideInFrom, y);
+    list_->runAction(eng::EaseExponentialOut::create(eng::MoveTo::create(0.3f, eng::Vec2(0, y))));
 
     scheduleUpdate();
     setUpdatePaused(true);

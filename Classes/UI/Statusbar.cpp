@@ -57,6 +57,7 @@ constexpr float kFirstCellX = 11, kCellStep = 16;
 
 constexpr int kStandDownZ = 9999, kStandUpZ = 9990, kLightZ = 99999, kGridZ = 99999, kContentBoxZ = 9900;
 constexpr int kMenuZ = 10001;
+constexpr int kIconZ = 10002;
 constexpr int kExitTipZ = 999;
 constexpr int kUpdateShadeTag = 600, kUpdateShadeZ = 100000, kUpdateTipZ = 100001;
 
@@ -262,8 +263,10 @@ void Statusbar::buildBars() {
         back_->setEnabled(false);
     }
 
+    // Above the stand's frame, which would hide them.
     energyIcon_ = CreaterEx::createEnergyIcon(stand_, eng::Vec2(180, 124), true, true);
-    CreaterEx::createGemIcon(stand_, eng::Vec2(180, 62), true, true);
+    stand_->reorderChild(energyIcon_, kIconZ);
+    stand_->reorderChild(CreaterEx::createGemIcon(stand_, eng::Vec2(180, 62), true, true), kIconZ);
 }
 
 Statusbar::~Statusbar() {
