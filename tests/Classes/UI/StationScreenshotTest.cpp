@@ -9,6 +9,7 @@
 #include <string>
 
 #include "StationFixture.h"
+#include "UI/BlackHoleTip.h"
 #include "UI/GalaxyMap.h"
 #include "UI/MissionList.h"
 #include "engine/render/GlContext.h"
@@ -52,8 +53,9 @@ protected:
     eng::Image frame(const char* name) {
         eng::Image img;
         EXPECT_TRUE(renderer()->readPixels(img.rgba, img.width, img.height));
-        if (const char* dir = std::getenv("VM_SCREENSHOT_DIR"))
+        if (const char* dir = std::getenv("VM_SCREENSHOT_DIR")) {
             EXPECT_TRUE(eng::writePng(std::string(dir) + "/" + name + ".png", img));
+        }
         return img;
     }
     // The pixel at a design point (y up).
@@ -93,6 +95,17 @@ TEST_F(StationScreenshotTest, StageList) {
     seconds(1);
     ASSERT_NE(MissionList::getInstance(), nullptr);
     frame("station-stage-list");
+}
+
+TEST_F(StationScreenshotTest, EndlessPrompt) {
+    gData.setCurrentGalaxy(3);
+    gData.setEndlessTime(100, 95);
+    ASSERT_NE(openHub(), nullptr);
+    seconds(1);
+    tap(centre(GalaxyMap::getInstance()->pointOf(100)));
+    seconds(1);
+    ASSERT_NE(BlackHoleTip::getInstance(), nullptr);
+    frame("station-endless-prompt");
 }
 
 } // namespace
