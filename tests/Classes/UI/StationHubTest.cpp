@@ -12,6 +12,7 @@
 #include "UI/StationPanel.h"
 #include "UI/StationScreens.h"
 #include "engine/base/Log.h"
+#include "engine/scene/ParallaxNode.h"
 #include "engine/label/Label.h"
 #include "engine/sprite/Scale9Sprite.h"
 #include "engine/sprite/Sprite.h"
@@ -199,6 +200,35 @@ TEST_F(StationHubTest, TheLayoutFollowsTheWindowHeight) {
         d.end();
         frames(1);
     }
+}
+
+TEST_F(StationHubTest, TheBackdropDriftsWithTheTiltAndTheStatusBarTheOtherWay) {
+    ASSERT_NE(openHub(), nullptr);
+    eng::Node* parallax = SpaceBackground::getInstance()->parallax();
+    EXPECT_EQ(parallax->position(), Vec2(0, 0)) << "nothing moves before the first reading";
+    eng::TiltDispatcher::instance().handleTilt(0.5f, -0.25f, 0);
+    frames(1);
+    EXPECT_NEAR(parallax->position().x, -0.5f * 160 * 0.06f, 1e-4);
+    EXPECT_NEAR(parallax->position().y, 0.25f * 160 * 0.06f, 1e-4);
+    EXPECT_NEAR(Statusbar::getInstance()->position().x, 0.5f * 160 * 0.08f * 0.06f, 1e-4);
+    frames(300);
+    EXPECT_NEAR(Statusbar::getInstance()->position().x, 0.5f * 160 * 0.08f, 0.01) << "at most 12.8 points at full tilt";
+}
+
+TEST_F(StationHubTest, LeavingTheHubForgetsEveryScreen) {
+    ASSERT_NE(openHub(), nullptr);
+    tapPanelButton(kPanelPlainInfo);
+    frames(12);
+    ASSERT_NE(MiniLoading::getInstance(), nullptr);   // in the middle of a panel swap
+    d.end();
+    EXPECT_EQ(MiniLoading::getInstance(), nullptr);
+    EXPECT_EQ(GalaxyMap::getInstance(), nullptr);
+    EXPECT_EQ(Statusbar::getInstance(), nullptr);
+    EXPECT_EQ(StatusbarLink::current(), nullptr);
+    EXPECT_EQ(MainButtonList::getInstance(), nullptr);
+    EXPECT_EQ(SpaceBackground::getInstance(), nullptr);
+    EXPECT_FALSE(eng::TiltDispatcher::instance().handlerCount());
+    EXPECT_FALSE(eng::NotificationCenter::instance().hasObserver("update_server_time"));
 }
 
 TEST_F(StationHubTest, CollectionBadgeWantsOneWholeSetOfFive) {
