@@ -16,8 +16,10 @@
 #include "Model/MainInterfaceManager.h"
 #include "Model/Parameters.h"
 #include "StartupSequence.h"
+#include "UI/Statusbar.h"
 #include "Utils/AudioManager.h"
 #include "Utils/HostEntries.h"
+#include "Utils/NetConnection.h"
 #include "Utils/RandomGenerator.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -143,7 +145,6 @@ bool runFirstScene() {
 //   registers the battle's Lua functions.
 // - before the log line of "global services": the animation catalogue (gAnimManager).
 // - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
-// - background and foreground: the status bar's part (see below).
 const StartupStep kStartupSteps[] = {
     {"view", setUpView},
     {"design resolution", setDesignResolution},
@@ -195,8 +196,11 @@ void GameApplication::applicationDidEnterBackground() {
     eng::AudioEngine& audio = eng::AudioEngine::instance();
     audio.pauseMusic();
     audio.pauseAllEffects();
-    // Still to come: with the station's status bar present, its updateARecetnInterentTime
-    // and then setGoneTime(false), here before the save.
+    // The energy clock keeps what it would need to credit the time away.
+    if (Statusbar* statusbar = Statusbar::getInstance()) {
+        statusbar->updateARecetnInterentTime();
+        statusbar->setGoneTime(false);
+    }
     gEventDispatcher.dispatchEvent(kEventSaveProgress, nullptr);
 }
 
@@ -205,6 +209,9 @@ void GameApplication::applicationWillEnterForeground() {
     eng::AudioEngine& audio = eng::AudioEngine::instance();
     audio.resumeMusic();
     audio.resumeAllEffects();
-    // Still to come: with the status bar present, NetConnection::getInstance()->getData(),
-    // then the status bar's setCountdownLabel and setGoneTime(true).
+    if (Statusbar* statusbar = Statusbar::getInstance()) {
+        NetConnection::getInstance()->getData();
+        statusbar->setCountdownLabel();
+        statusbar->setGoneTime(true);
+    }
 }

@@ -214,13 +214,16 @@ def endless_map(number, name_key, background, start_ef, hardness):
 
 
 def galaxy_file():
+    # Positions on the galaxy map's strip, in the coordinates of the station's stand: its
+    # frame runs from x 30 to 598 and from y 20 down to -664, and the strip scrolls
+    # sideways until the rightmost galaxy shows at x 400.
     rows = [
-        [("num", 1), ("name", "galaxy_1"), ("pos", "140,460"), ("levels", STAGES), ("link", 2)],
-        [("num", 2), ("name", "galaxy_2"), ("pos", "430,600"), ("levels", STAGES), ("link", 3)],
-        [("num", 3), ("name", "galaxy_3"), ("pos", "720,480"), ("levels", STAGES), ("link", 0)],
+        [("num", 1), ("name", "galaxy_1"), ("pos", "140,-440"), ("levels", STAGES), ("link", 2)],
+        [("num", 2), ("name", "galaxy_2"), ("pos", "390,-330"), ("levels", STAGES), ("link", 3)],
+        [("num", 3), ("name", "galaxy_3"), ("pos", "640,-470"), ("levels", STAGES), ("link", 0)],
     ]
     for number, name, _, _, cost, drops in ENDLESS:
-        pos = "300,230" if number == 100 else "610,250"
+        pos = "260,-150" if number == 100 else "560,-170"
         rows.append([("num", number), ("name", name), ("pos", pos), ("drops", drops), ("cost", cost)])
     text = '<?xml version="1.0" encoding="UTF-8"?>\n<galaxies>\n'
     text += "".join(element("g", row) for row in rows)

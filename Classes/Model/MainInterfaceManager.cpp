@@ -20,7 +20,9 @@
 #include "Model/FighterManager.h"
 #include "Model/GalaxyData.h"
 #include "Model/GalaxyManager.h"
+#include "UI/MainButtonList.h"
 #include "UI/PlainInfoLayer.h"
+#include "UI/Statusbar.h"
 #include "engine/base/Log.h"
 
 MainInterfaceManager gMainInterfaceManager;
@@ -47,27 +49,39 @@ enum AchievementKind {
 // The first finite win advances this record of its galaxy's page.
 constexpr int kFirstWinAchievementId = 1;
 
-// Station screens that this registry keeps current. The hangar's call is in; the work
-// that builds each of the others adds its call in its function here:
-// - status bar (Statusbar::getInstance): setEnergyProgress(energy), and setCountdownLabel
-//   at energy 9 (event 14); setGemNumber(total) and playGemBarAnimation(gained) (event
-//   15); showTatterTutorial (event 17); censorNewAchievement after every event;
-// - carousel (MainButtonList::getInstance): censorNewAchievement after every event;
+// Station screens that this registry keeps current. The status bar, the carousel and the
+// hangar are called here; the work that builds each of the others adds its call in its
+// function here:
 // - captain screen (CaptainInfo::getInstance): setDimonNumber(total) (event 16);
 // - achievements screen (Achievement::getInstance): reloadShowAchievement(index) when it
 //   shows the page whose gem goals a gain advanced (event 15);
 // - achievement toast: AchievementTip::initLayer with the language text of the record's
 //   key, added to the running scene at z-order 99999.
 namespace screens {
-void energyChanged(int /*energy*/) {}
-void gemsChanged(int /*total*/, int /*gained*/) {}
-void tatterGained() {}
+void energyChanged(int energy) {
+    Statusbar* statusbar = Statusbar::getInstance();
+    if (!statusbar) return;
+    statusbar->setEnergyProgress(energy);
+    if (energy == 9) statusbar->setCountdownLabel();
+}
+void gemsChanged(int total, int gained) {
+    if (Statusbar* statusbar = Statusbar::getInstance()) {
+        statusbar->setGemNumber(total);
+        statusbar->playGemBarAnimation(gained == 1);
+    }
+}
+void tatterGained() {
+    if (Statusbar* statusbar = Statusbar::getInstance()) statusbar->showTatterTutorial();
+}
 void diamondsChanged(int /*total*/) {}
 void achievementPageChanged(int /*index*/) {}
 void captainStatsChanged() {
     if (PlainInfoLayer* hangar = PlainInfoLayer::getInstance()) hangar->captainStats();
 }
-void censorNewAchievement() {}
+void censorNewAchievement() {
+    if (Statusbar* statusbar = Statusbar::getInstance()) statusbar->censorNewAchievement();
+    if (MainButtonList* carousel = MainButtonList::getInstance()) carousel->censorNewAchievement();
+}
 void toast(const AchievementType& /*record*/) {}
 } // namespace screens
 

@@ -145,8 +145,8 @@ void NetConnection::httpReqFinished(eng::HttpResponse* response) {
     const char* why = "";
     std::string data = dataOfReply(response->bodyText(), why);
     if (data.empty()) {
+        // Only a failed request is announced; a reply the server got wrong changes nothing.
         eng::log("NetConnection: bad server-time reply from %s: %s", response->url.c_str(), why);
-        center.post(kNotification, nullptr);
         return;
     }
     center.post(kNotification, eng::StringValue::create(std::move(data)));

@@ -1,7 +1,8 @@
 #pragma once
 // Asks the configuration server for the server time and the energy period, and
 // announces the answer as the notification "update_server_time": its object is an
-// engine string "<time>&&<period>", or null when the request or its reply failed.
+// engine string "<time>&&<period>", or null when the request failed. A reply that is
+// not of that shape, or whose code is not 1, is logged and announces nothing.
 
 #include <chrono>
 #include <string>

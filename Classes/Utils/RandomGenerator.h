@@ -4,3 +4,6 @@
 
 // Seeds it with the engine's time of day in seconds.
 void initRandomGenerator();
+
+// A uniform number in [0, 1) from the generator: lrand48() x 2^-31.
+double uniformRandom();

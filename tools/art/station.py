@@ -159,9 +159,11 @@ def write_all(out):
     out.save("img/cloud_2.png", c.img)
     out.save("img/planet_blue.png", planet(300, (60, 130, 220), ring=True))
     out.save("img/black_hole.png", planet(160, (20, 10, 40)))
-    c = Canvas(32, 32)
-    c.ellipse_u(0.2, 0.2, 0.8, 0.8, fill=rgba(WHITE))
-    c.glow(3, CYAN)
+    # A galaxy's point on the map: shown at its own size (130 x 130), so the centre is free.
+    c = Canvas(130, 130)
+    c.ellipse_u(0.2, 0.2, 0.8, 0.8, fill=rgba((20, 60, 110), 235), outline=rgba(CYAN), width=3)
+    c.ellipse_u(0.34, 0.34, 0.66, 0.66, fill=rgba((120, 200, 255), 120))
+    c.glow(8, CYAN)
     out.save("img/galaxy_point.png", c.final())
     for name, w, h, text in (("logo_wing", 400, 120, "\u2014 \u25c6 \u2014"), ("logo_II", 120, 120, "II"),
                              ("logo_voidmantle_en", 480, 140, "VOIDMANTLE"), ("logo_voidmantle_cn", 480, 140, "VOIDMANTLE"),
@@ -170,18 +172,19 @@ def write_all(out):
         out.save("img/%s.png" % name, logo(w, h, text))
     # A title strip fits between a window's top and its first row.
     out.save("img/title_under.png", panel(360, 48, radius=6, corners=False))
-    c = Canvas(640, 640, ss=1)
-    for i in range(0, 641, 40):
-        c.d.line([(i, 0), (i, 640)], fill=rgba(PANEL_EDGE, 40))
-        c.d.line([(0, i), (640, i)], fill=rgba(PANEL_EDGE, 40))
+    # One of the six rule lines across the stand's frame.
+    c = Canvas(568, 2, ss=1)
+    c.d.line([(0, 0), (568, 0)], fill=rgba(PANEL_EDGE, 90))
+    c.d.line([(0, 1), (568, 1)], fill=rgba(PANEL_EDGE, 40))
     out.save("img/main_grid.png", c.img, colors=16)
     out.save("img/main_ui_stand_down.png", panel(640, 200, radius=18))
     out.save("img/main_ui_stand_up.png", panel(640, 160, radius=18))
     out.save("img/statusbar_light.png", bar(640, 8, CYAN, radius=2))
     out.save("img/statusbar_number_box.png", panel(160, 40, radius=8, corners=False))
     out.save("img/number_background.png", panel(120, 36, fill=(6, 12, 24), radius=8, corners=False))
-    out.save("img/energy_progress_0.png", bar(160, 16, None, back=True))
-    out.save("img/energy_progress_1.png", bar(156, 12, GREEN))
+    # One cell of the status bar's ten energy cells (16 apart in a frame 32 high).
+    out.save("img/energy_progress_0.png", bar(14, 22, None, radius=3, back=True))
+    out.save("img/energy_progress_1.png", bar(10, 18, GREEN, radius=2))
     out.save("img/captain_up_tip.png", panel(200, 40, fill=(60, 40, 10), edge=GOLD, radius=8, corners=False))
     out.save("img/captain_up_tip_under.png", panel(208, 48, fill=(10, 12, 18), edge=(120, 100, 40), radius=10, corners=False))
     out.save("img/captain_info_box.png", panel(600, 300))
@@ -207,9 +210,10 @@ def write_all(out):
 
     blue, orange = (40, 120, 210), (230, 120, 30)
     out.save(BT + "bt_back.png", button(96, 64, blue, label="\u25c0", radius=12))
-    out.save(BT + "bt_below.png", button(120, 48, blue, label="\u25bc", radius=10))
+    # The bottom bars' buttons carry their own caption and arrow (at x 105 to 210).
+    out.save(BT + "bt_below.png", button(240, 60, blue, radius=10))
     out.save(BT + "bt_blue_4px.png", button(160, 56, blue, radius=4))
-    out.save(BT + "bt_buy_more.png", button(180, 64, orange, label="+", radius=12))
+    out.save(BT + "bt_buy_more.png", button(66, 78, orange, radius=12))   # carries the "get more" text
     out.save(BT + "bt_list_disabled.png", button(64, 64, blue, "disabled", radius=10))
     out.save(BT + "bt_list_selected.png", button(64, 64, (60, 190, 240), radius=10))
     # The hangar's upgrade and reform buttons carry a caption and end the upgrade bar after
@@ -221,7 +225,7 @@ def write_all(out):
     out.save(BT + "btn_off.png", button(100, 44, (90, 94, 104), label="OFF", radius=22))
 
     for kind in ("plain", "map", "collection", "achievement", "option"):
-        out.save(I + "main_icon_%s.png" % kind, main_icon(120, kind))
+        out.save(I + "main_icon_%s.png" % kind, main_icon(200, kind))   # the carousel's 200 x 200
     out.save(I + "icon_galaxy_lock.png", icon_symbol(48, (130, 130, 140), "\u25a0"))
     out.save(I + "icon_current_galaxy.png", icon_symbol(48, CYAN, "\u25b6"))
     out.save(I + "icon_completed_galaxy.png", icon_symbol(48, GREEN, "\u2713"))
@@ -247,15 +251,17 @@ def write_all(out):
         out.save("img/collections/collection_%d.png" % n, article(64, n), colors=48)
 
     L = "img/loading/"
-    out.save(L + "mini_loading_under.png", bar(150, 26, None, back=True))
-    c = Canvas(12, 16)
-    c.rect_px(0, 0, 12, 16, fill=rgba(CYAN), radius=3)
+    # The loading bar's ten cells: a left cap at x 5, eight cells 17 apart from x 10, and a
+    # right cap ending 6 before the bar's end; all 5 above its bottom.
+    out.save(L + "mini_loading_under.png", bar(158, 26, None, back=True))
+    c = Canvas(5, 16)
+    c.rect_px(0, 0, 8, 16, fill=rgba(CYAN), radius=3)
     out.save(L + "mini_loading_front_a.png", c.final())
-    c = Canvas(15, 16)
-    c.rect_px(0, 0, 15, 16, fill=rgba(CYAN), radius=1)
+    c = Canvas(16, 16)
+    c.rect_px(0, 0, 16, 16, fill=rgba(CYAN), radius=1)
     out.save(L + "mini_loading_front_b.png", c.final())
-    c = Canvas(12, 16)
-    c.rect_px(0, 0, 12, 16, fill=rgba(CYAN), radius=3)
+    c = Canvas(6, 16)
+    c.rect_px(-3, 0, 6, 16, fill=rgba(CYAN), radius=3)
     out.save(L + "mini_loading_front_c.png", c.final())
 
     for name, (en, zh) in WORDS.items():

@@ -187,6 +187,13 @@ using Expander = std::function<std::vector<Expanded>(const PackageData&)>;
 
 // The paths the code builds from numbers, by the literal that starts them. A literal that
 // takes numbers and is missing here fails the test, so add it with the data it ranges over.
+// "<stem>0.png" and "<stem>1.png": English and Chinese.
+Expander byLanguage(const std::string& stem) {
+    return [stem](const PackageData&) {
+        return std::vector<Expanded>{{stem + "0.png", "language code 0"}, {stem + "1.png", "language code 1"}};
+    };
+}
+
 const std::map<std::string, Expander>& expansions() {
     static const std::map<std::string, Expander> table = {
         // Fighter looks: own side f_, enemy e_, a guardian's seat b_; a gatherer's parts.
@@ -246,6 +253,14 @@ const std::map<std::string, Expander>& expansions() {
                  out.push_back({"img/captains/captain_" + std::to_string(id) + "_icon.png", "Units/captain_list"});
              return out;
          }},
+        // Worded pictures of the station, one per language code.
+        {"img/image_text/main_button_plain_info_%d.png", byLanguage("img/image_text/main_button_plain_info_")},
+        {"img/image_text/main_button_map_%d.png", byLanguage("img/image_text/main_button_map_")},
+        {"img/image_text/main_button_collection_%d.png", byLanguage("img/image_text/main_button_collection_")},
+        {"img/image_text/main_button_achievement_%d.png", byLanguage("img/image_text/main_button_achievement_")},
+        {"img/image_text/main_button_option_%d.png", byLanguage("img/image_text/main_button_option_")},
+        {"img/image_text/back_text_%d.png", byLanguage("img/image_text/back_text_")},
+        {"img/image_text/back_captain_%d.png", byLanguage("img/image_text/back_captain_")},
     };
     return table;
 }

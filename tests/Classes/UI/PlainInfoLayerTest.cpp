@@ -172,7 +172,7 @@ TEST_F(PlainInfoLayerTest, TheTopLevelOffersAReformOrAMaxButton) {
     openWindow<PlainReformTip>(page)->touchClose();
 
     page->displayPlainAnimation(button(page, 4));
-    EXPECT_EQ("Max", page->upgradeCaption()->string());
+    EXPECT_EQ("MAX", page->upgradeCaption()->string());
     EXPECT_FALSE(page->upgradeButton()->isEnabled());
     EXPECT_EQ(155, page->upgradeButton()->normalImage()->opacity());
     EXPECT_EQ(155, page->upgradeButton()->selectedImage()->opacity());

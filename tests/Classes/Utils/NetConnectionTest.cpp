@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "ConfigServer.h"
 #include "Utils/NetConnection.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -30,93 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A socket on 127.0.0.1 with an ephemeral port; -1 on failure.
-int bindLoopback(int& port, bool listening) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        (listening && ::listen(fd, 8) != 0) ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    port = ntohs(addr.sin_port);
-    return fd;
-}
-
-// Configuration server for one test: answers every request with the current status
-// and body, or, when silent, takes connections and never answers. Stops by itself
-// after ten seconds at most.
-class ConfigServer {
-public:
-    explicit ConfigServer(bool silent = false) {
-        fd_ = bindLoopback(port_, true);
-        if (fd_ >= 0 && !silent) thread_ = std::thread([this] { serve(); });
-    }
-    ~ConfigServer() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (fd_ >= 0) ::close(fd_);
-    }
-
-    bool ok() const { return fd_ >= 0; }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    void answer(const std::string& status, const std::string& body) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        status_ = status;
-        body_ = body;
-    }
-    std::vector<std::string> requests() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return requests_;
-    }
-
-private:
-    void serve() {
-        const auto deadline = Clock::now() + 10s;
-        while (!stop_ && Clock::now() < deadline) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (c < 0) continue;
-            std::string request;
-            while (!stop_ && Clock::now() < deadline && request.find("\r\n\r\n") == std::string::npos) {
-                pollfd q{c, POLLIN, 0};
-                if (::poll(&q, 1, 20) <= 0) continue;
-                char buf[2048];
-                ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, static_cast<size_t>(n));
-            }
-            std::string response;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                requests_.push_back(request);
-                response = "HTTP/1.1 " + status_ + "\r\nContent-Length: " + std::to_string(body_.size()) +
-                           "\r\nConnection: close\r\n\r\n" + body_;
-            }
-            for (size_t sent = 0; sent < response.size();) {
-                ssize_t n = ::send(c, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) break;
-                sent += static_cast<size_t>(n);
-            }
-            ::close(c);
-        }
-    }
-
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    mutable std::mutex mutex_;
-    std::string status_ = "200 OK";
-    std::string body_;
-    std::vector<std::string> requests_;
-};
+using configserver::bindLoopback;
+using configserver::ConfigServer;
 
 // What "update_server_time" carried: nullopt for null, the text of a string object.
 class ServerTimeRecorder : public eng::Object {
@@ -193,51 +109,59 @@ TEST_F(NetConnectionTest, GoodReplyPostsTheDataTextOnTheMainThread) {
     EXPECT_EQ(eng::Object::liveCount(), before);
 }
 
-TEST_F(NetConnectionTest, RepliesOutsideTheAcceptedShapePostNull) {
+TEST_F(NetConnectionTest, RepliesOutsideTheAcceptedShapePostNothingAndFailuresPostNull) {
     ConfigServer server;
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(NetConnection::setServerBase(server.base() + "/"));
+    enum Posted { kText, kNull, kNothing };
     const struct {
         const char* status;
         std::string body;
-        std::optional<std::string> posted;
+        Posted posted;
+        std::string text = "";
     } cases[] = {
-        {"200 OK", R"({ "code" : 1 , "data" : "1700000000&&1800" })", "1700000000&&1800"},
-        {"200 OK", R"({"code":0,"code":1,"data":"1&&2"})", "1&&2"},   // the last "code" counts
-        {"200 OK", R"({"code":1,"code":0,"data":"1&&2"})", std::nullopt},
-        {"200 OK", R"({"code":0,"data":"1&&2"})", std::nullopt},
-        {"200 OK", R"({"code":"1","data":"1&&2"})", std::nullopt},
-        {"200 OK", R"({"code":1.0,"data":"1&&2"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"1&&2","extra":3})", std::nullopt},
-        {"200 OK", R"({"code":"code":1,"data":"1&&2"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"x)", std::nullopt},
-        {"200 OK", R"({"code":1})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":500})", std::nullopt},
-        {"200 OK", R"([{"code":1,"data":"1&&2"}])", std::nullopt},
-        {"200 OK", "", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"0&&600"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&&0"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"-500&&600"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&&6.5"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":" 500&&600"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&&"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"&&600"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&600"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&&600&&7"})", std::nullopt},
-        {"200 OK", R"({"code":1,"data":"500&&2147483648"})", std::nullopt},   // beyond an int
-        {"200 OK", R"({"code":1,"data":"500&&2147483647"})", "500&&2147483647"},
-        {"500 Internal Server Error", R"({"code":1,"data":"500&&600"})", std::nullopt},
-        {"404 Not Found", "", std::nullopt},
+        {"200 OK", R"({ "code" : 1 , "data" : "1700000000&&1800" })", kText, "1700000000&&1800"},
+        {"200 OK", R"({"code":0,"code":1,"data":"1&&2"})", kText, "1&&2"},   // the last "code" counts
+        {"200 OK", R"({"code":1,"code":0,"data":"1&&2"})", kNothing},
+        {"200 OK", R"({"code":0,"data":"1&&2"})", kNothing},
+        {"200 OK", R"({"code":"1","data":"1&&2"})", kNothing},
+        {"200 OK", R"({"code":1.0,"data":"1&&2"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"1&&2","extra":3})", kNothing},
+        {"200 OK", R"({"code":"code":1,"data":"1&&2"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"x)", kNothing},
+        {"200 OK", R"({"code":1})", kNothing},
+        {"200 OK", R"({"code":1,"data":500})", kNothing},
+        {"200 OK", R"([{"code":1,"data":"1&&2"}])", kNothing},
+        {"200 OK", "", kNothing},
+        {"200 OK", R"({"code":1,"data":"0&&600"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&&0"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"-500&&600"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&&6.5"})", kNothing},
+        {"200 OK", R"({"code":1,"data":" 500&&600"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&&"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"&&600"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&600"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&&600&&7"})", kNothing},
+        {"200 OK", R"({"code":1,"data":"500&&2147483648"})", kNothing},   // beyond an int
+        {"200 OK", R"({"code":1,"data":"500&&2147483647"})", kText, "500&&2147483647"},
+        {"500 Internal Server Error", R"({"code":1,"data":"500&&600"})", kNull},   // a failed request
+        {"404 Not Found", "", kNull},
     };
-    size_t n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.status) + " " + c.body);
         server.answer(c.status, c.body);
+        const size_t before = recorder_.posts.size();
         NetConnection::getInstance()->getData();
-        ASSERT_TRUE(waitForPosts(++n));
-        EXPECT_EQ(recorder_.posts.back(), c.posted);
+        ASSERT_TRUE(pumpUntil([] { return eng::HttpClient::instance().outstanding() == 0; }));
+        eng::MainThreadQueue::instance().runPending();
+        if (c.posted == kNothing) {
+            EXPECT_EQ(recorder_.posts.size(), before);
+        } else {
+            ASSERT_EQ(recorder_.posts.size(), before + 1);
+            EXPECT_EQ(recorder_.posts.back(),
+                      c.posted == kText ? std::optional<std::string>(c.text) : std::nullopt);
+        }
     }
-    EXPECT_EQ(recorder_.posts.size(), std::size(cases));
     EXPECT_EQ(server.requests().size(), std::size(cases));
 }
 
@@ -248,9 +172,10 @@ TEST_F(NetConnectionTest, BadReplyIsLoggedWithTheReason) {
     ASSERT_TRUE(NetConnection::setServerBase(server.base()));
     eng::LogCapture log;
     NetConnection::getInstance()->getData();
-    ASSERT_TRUE(waitForPosts(1));
+    ASSERT_TRUE(pumpUntil([&] { return log.containsSubstring("bad server-time reply"); }));
     EXPECT_TRUE(log.contains("NetConnection: bad server-time reply from " + server.base() +
                              "/mobile/voidmantle_config.php: code is not 1"));
+    EXPECT_TRUE(recorder_.posts.empty());
 }
 
 TEST_F(NetConnectionTest, RequestsInFlightAreAnsweredEachOnItsOwn) {

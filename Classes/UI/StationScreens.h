@@ -1,0 +1,43 @@
+#pragma once
+// The station's screens that come from other work: the hangar, collection, achievements
+// and options panels of the stand, and the captain screen and the shop that open above
+// the lowered stand. This is the one place the station reaches them through; until a
+// screen exists, a placeholder panel stands in for it here.
+
+#include <vector>
+
+namespace eng {
+class Node;
+}
+
+class StationScreens {
+public:
+    // --- Panels of the stand, by StationPanel number (2, the galaxy map, is not here) ---
+
+    // A new panel (autoreleased), or null for a number this does not provide.
+    static eng::Node* createPanel(int panel);
+    static bool isPanelOpen(int panel);
+    // Takes the open one of that number off the stand.
+    static void removePanel(int panel);
+    // The open ones that hide while the stand is down (collection, achievements, options,
+    // the hangar's fragment list), appended.
+    static void panelsHiddenWhileDown(std::vector<eng::Node*>& out);
+
+    // --- The hangar, for the station guide ---
+
+    // Its upgrade button, fragment-collection button and fighter menu.
+    static void setHangarGuideControlsEnabled(bool enabled);
+    // Its fragment-collection button, or null (hangar closed, or no such button).
+    static eng::Node* hangarCollectionButton();
+    static void showHangarTatterCollection();
+
+    // --- The doors above the stand ---
+
+    static bool captainScreenExists();
+    static eng::Node* createCaptainScreen();   // autoreleased
+    static void captainScreenMoveOut();        // when it exists
+    static bool shopExists();
+    static eng::Node* createShop(bool gemPage);
+    static void shopShowPage(bool gemPage);    // when it exists
+    static void shopMoveOut();                 // when it exists
+};
