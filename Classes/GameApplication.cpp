@@ -83,7 +83,10 @@ bool finishGlobalServices() {
     return true;
 }
 
-bool buildDataKey() { return gDataLoader.init(); }
+bool buildDataKey() {
+    if (!gDataLoader) gDataLoader = new DataLoader();
+    return gDataLoader->init();
+}
 
 bool openSaveDatabase() {
     if (!gData.init()) {
@@ -104,7 +107,7 @@ bool resetSettingsOfNewSave() {
     return true;
 }
 
-bool loadLanguage() { return gDataLoader.loadLanguageOfSetting(); }
+bool loadLanguage() { return gDataLoader->loadLanguageOfSetting(); }
 
 // Each catalogue by a short-lived loader; a failed load only logs.
 bool loadCatalogues() {
@@ -122,7 +125,7 @@ bool loadCatalogues() {
     return ok && collected && skilled;
 }
 
-bool loadCaptainOnDuty() { return gDataLoader.loadCaptain(false); }
+bool loadCaptainOnDuty() { return gDataLoader->loadCaptain(false); }
 
 bool loadParameters() { return Parameters::loadAtStartUp(); }
 

@@ -37,8 +37,6 @@ unsigned encodeText(const std::string& plain, std::string& blob) {
 
 } // namespace
 
-Data gData;
-
 Data::Data() = default;
 
 Data::~Data() {

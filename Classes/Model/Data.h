@@ -236,4 +236,4 @@ private:
     std::vector<FighterEntry> fighterList_;
 };
 
-extern Data gData;
+extern Data& gData;

@@ -75,4 +75,4 @@ private:
     std::unique_ptr<GiantType> giant_;
 };
 
-extern FighterManager gFighterManager;
+extern FighterManager& gFighterManager;

@@ -22,8 +22,6 @@
 #include "Model/GalaxyManager.h"
 #include "engine/base/Log.h"
 
-MainInterfaceManager gMainInterfaceManager;
-
 namespace {
 
 // Achievement kinds, by the event that advances them.

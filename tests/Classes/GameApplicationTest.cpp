@@ -17,6 +17,7 @@
 #include "engine/label/Label.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/storage/SettingsStore.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ using GameStartupTest = StartupFixture;
 
 TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     writeRealPackage();
-    gDataLoader.setScrambleKey("");
+    testDataLoader().setScrambleKey("");
     eng::LuaEngine::instance().reset();
     eng::LogCapture log;
     GameApplication app;
@@ -98,7 +99,7 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     EXPECT_EQ(lrand48(), drawn);
 
     EXPECT_EQ(writable.string() + "/settings.json", eng::SettingsStore::instance().filePath());
-    EXPECT_NE('\0', gDataLoader.getScrambleKey()[0]) << "the data-file key is built";
+    EXPECT_NE('\0', testDataLoader().getScrambleKey()[0]) << "the data-file key is built";
 
     // Scripts can raise events.
     auto* recorder = new Recorder();
