@@ -3,10 +3,11 @@
 //
 // They are never destroyed. At process end the engine's singletons and the objects the
 // registries and the event bus hold go away in an order nobody controls, so a destructor
-// running then could use what is gone; the process's end frees everything anyway. The
-// save loses nothing by it: every write commits on its own, and the next open of the
-// file takes up what the write-ahead log still holds.
+// running then could use what is gone; the process's end frees everything anyway. Only
+// the save's connection is closed then, which needs SQLite alone: the save then rests
+// as one file, its write-ahead log folded in.
 
+#include <cstdlib>
 #include <new>
 
 #include "Event/EventDispatcher.h"
@@ -37,8 +38,11 @@ Forever<Language> languageStore;
 Forever<CommonSave> commonSaveStore;
 Forever<MainInterfaceManager> mainInterfaceManagerStore;
 
+void closeSaveAtProcessEnd() { dataStore.object.closeAtProcessEnd(); }
+
 bool initModelGlobals() {
     new (&dataStore.object) Data();
+    std::atexit(closeSaveAtProcessEnd);
     new (&audioManagerStore.object) AudioManager();
     new (&eventDispatcherStore.object) EventDispatcher();
     new (&fighterManagerStore.object) FighterManager();

@@ -18,6 +18,7 @@
 #include "Model/FighterManager.h"
 #include "Model/MainInterfaceManager.h"
 #include "Model/PackageFiles.h"
+#include "UI/StartupNotice.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -89,6 +90,7 @@ protected:
         gFighterManager.removeAllFighterType();
         gFighterManager.removeAllWeaponType();
         gData.close();
+        StartupNotice::reset();
         eng::Director::instance().end();
         eng::AutoreleasePool::instance().drain();
         eng::Clock::setReal();

@@ -1,6 +1,6 @@
 // The process-wide objects are never torn down. A process that ends with everything
-// started, registered and open leaves cleanly, and what it saved is in the save after it,
-// although the save was never closed.
+// started, registered and open leaves cleanly, and its save rests as one file that holds
+// what it saved.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "Event/EventDispatcher.h"
@@ -56,6 +57,8 @@ TEST(ModelGlobalsTest, AProcessEndsCleanlyWithEverythingInUseAndItsSaveKept) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(0, WEXITSTATUS(status));
 
+    EXPECT_TRUE(std::filesystem::exists(Data::getArchivePath()));
+    EXPECT_FALSE(std::filesystem::exists(Data::getArchivePath() + "-wal")) << "the log is folded into the save";
     eng::LogCapture quiet;
     ASSERT_TRUE(gData.init());
     int gems = -1;
