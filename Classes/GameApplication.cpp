@@ -15,7 +15,9 @@
 #include "Model/DataLoader.h"
 #include "Model/MainInterfaceManager.h"
 #include "Model/Parameters.h"
+#include "Model/SaveGuard.h"
 #include "StartupSequence.h"
+#include "UI/StartupNotice.h"
 #include "UI/Statusbar.h"
 #include "Utils/AudioManager.h"
 #include "Utils/HostEntries.h"
@@ -85,17 +87,34 @@ bool finishGlobalServices() {
     return true;
 }
 
-bool buildDataKey() { return gDataLoader.init(); }
+bool buildDataKey() {
+    if (!gDataLoader) gDataLoader = new DataLoader();
+    return gDataLoader->init();
+}
 
-bool openSaveDatabase() {
-    if (!gData.init()) {
-        ENG_ASSERT(false, "init saving error");
-        return false;
+// The player hears once the first scene runs; the language is not loaded yet.
+void tellPlayer(const SaveStart& start) {
+    switch (start.repair) {
+    case SaveRepair::None: return;
+    case SaveRepair::Restored: StartupNotice::post("save_restored"); break;
+    case SaveRepair::Copied: StartupNotice::post("save_copied"); break;
+    case SaveRepair::Recreated: StartupNotice::post("save_recreated"); break;
+    case SaveRepair::NotKept: StartupNotice::post("save_not_kept"); break;
     }
+    if (!start.setAside.empty()) StartupNotice::post("save_kept_as", start.setAside);
+}
+
+// A save that cannot be used is set aside and replaced rather than played on without
+// keeping anything; a whole one is copied as the last good save.
+bool openSaveDatabase() {
+    if (!gData.init()) ENG_ASSERT(false, "init saving error");
+    tellPlayer(SaveGuard::makeUsable(gData));
+    if (!gData.isOpen()) return false;
     if (!gData.checkAndFixDefaults()) {
         ENG_ASSERT(false, "存档初始化故障，可能需要删除存档文件并重启。");
         return false;
     }
+    if (!gData.isInMemory()) SaveGuard::keepLastGood(gData);
     return true;
 }
 
@@ -106,7 +125,7 @@ bool resetSettingsOfNewSave() {
     return true;
 }
 
-bool loadLanguage() { return gDataLoader.loadLanguageOfSetting(); }
+bool loadLanguage() { return gDataLoader->loadLanguageOfSetting(); }
 
 // Each catalogue by a short-lived loader; a failed load only logs.
 bool loadCatalogues() {
@@ -124,7 +143,7 @@ bool loadCatalogues() {
     return ok && collected && skilled;
 }
 
-bool loadCaptainOnDuty() { return gDataLoader.loadCaptain(false); }
+bool loadCaptainOnDuty() { return gDataLoader->loadCaptain(false); }
 
 bool loadParameters() { return Parameters::loadAtStartUp(); }
 

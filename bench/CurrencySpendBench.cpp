@@ -31,7 +31,8 @@ void BM_SpendGem(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     eng::FileSystem::instance().setWritableDir(dir.string());
-    if (!gDataLoader.init() || !gData.init() || !gData.checkAndFixDefaults()) {
+    if (!gDataLoader) gDataLoader = new DataLoader();
+    if (!gDataLoader->init() || !gData.init() || !gData.checkAndFixDefaults()) {
         state.SkipWithError("the save could not be created");
         return;
     }

@@ -14,7 +14,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     silenceEngineLog();
-    gDataLoader.setScrambleKey("Fuzz&Blob=K3");
+    gDataLoader = new DataLoader();
+    gDataLoader->setScrambleKey("Fuzz&Blob=K3");
     return 0;
 }
 

@@ -22,7 +22,8 @@ std::string gPath;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     silenceEngineLog();
-    gDataLoader.setScrambleKey("Fuzz&Param=K");
+    gDataLoader = new DataLoader();
+    gDataLoader->setScrambleKey("Fuzz&Param=K");
     gFile = memfd_create("param.xml", 0);
     if (gFile < 0) std::abort();
     gPath = "/proc/self/fd/" + std::to_string(gFile);

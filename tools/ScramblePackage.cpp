@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scramble_package: %s is not a folder\n", source.c_str());
         return 1;
     }
-    if (!gDataLoader.init()) {
+    gDataLoader = new DataLoader();
+    if (!gDataLoader->init()) {
         std::fprintf(stderr, "scramble_package: the game's data key could not be built\n");
         return 1;
     }

@@ -31,21 +31,6 @@ struct tHandlerElement_ {
     UT_hash_handle hh;
 };
 
-namespace {
-
-// Constant-initialised and never destroyed, so it is usable from any static
-// constructor and still intact when other globals are torn down.
-union ForeverDispatcher {
-    constexpr ForeverDispatcher() : dispatcher() {}
-    ~ForeverDispatcher() {}
-    EventDispatcher dispatcher;
-};
-ForeverDispatcher gForever;
-
-} // namespace
-
-EventDispatcher& gEventDispatcher = gForever.dispatcher;
-
 EventDispatcher::~EventDispatcher() { removeAllHandlers(); }
 
 tHandlerElement_* EventDispatcher::find(int eventId) const {

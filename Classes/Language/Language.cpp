@@ -14,8 +14,6 @@ struct tLangElement {
     UT_hash_handle hh;
 };
 
-Language gLanguage;
-
 Language::~Language() { purge(); }
 
 bool Language::load(const char* path, VDLangCode code) {

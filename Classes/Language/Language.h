@@ -56,4 +56,4 @@ private:
     VDLangCode code_ = kLangNone;
 };
 
-extern Language gLanguage;
+extern Language& gLanguage;

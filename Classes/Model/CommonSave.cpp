@@ -18,8 +18,6 @@ const char* const kSkillTipKeys[4][2] = {
 
 } // namespace
 
-CommonSave gCommonSave;
-
 int CommonSave::getInt(const char* key) const {
     if (!key) {
         ENG_ASSERT(false, "Setting read without a key");

@@ -49,4 +49,4 @@ public:
     bool setPaymentType(int appId, int phoneType);
 };
 
-extern CommonSave gCommonSave;
+extern CommonSave& gCommonSave;

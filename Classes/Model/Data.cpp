@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Model/ClampedAtoi.h"
+#include "Model/SaveFile.h"
 #include "Model/SqlFormat.h"
 #include "Model/SqlStatement.h"
 #include "Utils/XorEn.h"
@@ -37,8 +38,6 @@ unsigned encodeText(const std::string& plain, std::string& blob) {
 
 } // namespace
 
-Data gData;
-
 Data::Data() = default;
 
 Data::~Data() {
@@ -50,13 +49,34 @@ std::string Data::getArchivePath() { return eng::FileSystem::instance().writable
 
 // ---------------------------------------------------------------- connection
 
-bool Data::init() {
+bool Data::init() { return open(getArchivePath(), false); }
+
+bool Data::initInMemory(const std::string& from) {
+    if (!open(":memory:", true)) return false;
+    if (!from.empty() && !SaveFile::copyInto(from, db_)) {
+        eng::log("Save database in memory starts empty");
+        close();
+        return open(":memory:", true);
+    }
+    return true;
+}
+
+SaveHealth Data::checkHealth(std::string* why) { return SaveFile::check(db_, why); }
+
+void Data::keepLogOnClose(bool keep) {
+    if (!db_) return;
+    int flag = keep ? 1 : 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+}
+
+bool Data::open(const std::string& path, bool memory) {
     if (db_) {
         ENG_ASSERT(false, "");
         close();
     }
     createdNow_ = false;
-    std::string path = getArchivePath();
+    inMemory_ = memory;
+    isNew_ = memory || !eng::FileSystem::pathExists(path);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -67,6 +87,10 @@ bool Data::init() {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A save that fails below is closed keeping its write-ahead log: the log may hold the
+    // last of the player's progress, and the file is kept aside with it.
+    int keepLog = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
 
     // Every currency change is its own write: a WAL append with NORMAL sync costs far
     // less than a fully synced rollback-journal commit, and stays consistent on a crash.
@@ -82,7 +106,8 @@ bool Data::init() {
         }
         if (step == SqlStatement::Step::Row) mode = journal.columnBlob(0);
     }
-    if (mode != "wal") eng::log("Save database %s stays in journal mode %s", path.c_str(), mode.c_str());
+    if (mode != "wal" && !memory)
+        eng::log("Save database %s stays in journal mode %s", path.c_str(), mode.c_str());
     SqlStatement sync(db, "PRAGMA synchronous=NORMAL;");
     if (!sync.run()) {
         eng::log("can't open game db!");
@@ -91,6 +116,7 @@ bool Data::init() {
         return false;
     }
     db_ = db;
+    keepLogOnClose(false);
     installCommitHook();
     return true;
 }
@@ -102,6 +128,12 @@ void Data::close() {
         eng::log("Save database: %s", sqlite3_errmsg(db_));
         sqlite3_close_v2(db_);   // releases it once whatever still holds it is done
     }
+    db_ = nullptr;
+}
+
+void Data::closeAtProcessEnd() {
+    if (!db_) return;
+    sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Model/FighterInfo.h"
+#include "Model/SaveFile.h"
 #include "Model/SaveSchema.h"
 #include "Utils/VDDate.h"
 
@@ -34,11 +35,25 @@ public:
     // --- File and connection ---
 
     // Opens (creating when absent) getArchivePath() in WAL mode. False, logged, when the
-    // file cannot be opened or is not a database.
+    // file cannot be opened or is not a database. SaveGuard decides what is done with a
+    // save that does not open or fails its checks.
     bool init();
+    // A save that lives in memory only, for when none can be kept on disk: a copy of the
+    // save file at `from` when one is given and reads, else an empty one to be created.
+    bool initInMemory(const std::string& from = "");
     // Closes the connection; the fighter list stays in memory.
     void close();
+    // The same at process end, when nothing may be logged any more: the log is gone.
+    void closeAtProcessEnd();
     bool isOpen() const { return db_ != nullptr; }
+    bool isInMemory() const { return db_ != nullptr && inMemory_; }
+    // True when the last open found no file (and so made one), or opened in memory.
+    bool isNew() const { return isNew_; }
+    // The integrity check's verdict on the open save; `why` (optional) gets what is wrong.
+    SaveHealth checkHealth(std::string* why = nullptr);
+    // Whether closing leaves the write-ahead log beside the save (off from each open). A
+    // save found unusable keeps it: the log may hold the last of the player's progress.
+    void keepLogOnClose(bool keep);
     // A save without tables gets its seven tables and starting values in one transaction;
     // a failure is rolled back and reported, so creation runs again at the next start.
     // True at once on a save that has its tables.
@@ -217,6 +232,7 @@ private:
                    bool textValue);
     bool writeBlobOf2Field(SaveTable table, SaveColumn key1Column, int key1, SaveColumn key2Column, int key2,
                            SaveColumn valueColumn, const std::string& blob);
+    bool open(const std::string& path, bool memory);
     bool exec(const char* sql);
     int countSaveTables(std::vector<SaveTable>& missing, bool& queryFailed);
     bool writeStartingValues();
@@ -231,9 +247,11 @@ private:
 
     sqlite3* db_ = nullptr;
     bool createdNow_ = false;
+    bool inMemory_ = false;
+    bool isNew_ = false;
     bool failCommits_ = false;
     bool fighterListLoaded_ = false;
     std::vector<FighterEntry> fighterList_;
 };
 
-extern Data gData;
+extern Data& gData;

@@ -18,7 +18,7 @@ const unsigned char kKeyTable[DataLoader::kScrambleKeyLength] = {
 
 } // namespace
 
-DataLoader gDataLoader;
+DataLoader* gDataLoader = nullptr;
 
 DataLoader::DataLoader() { std::memset(scrambleKey, 0, sizeof scrambleKey); }
 
@@ -60,5 +60,11 @@ bool DataLoader::loadBuiltinLanguage(int lan, bool) {
     }
     return true;
 }
+
+bool DataLoader::loadArticles(int, bool) { return true; }
+
+bool DataLoader::loadFragments(bool) { return true; }
+
+void DataLoader::getMiWenDemo() {}
 
 bool DataLoader::loadLanguageOfSetting() { return loadBuiltinLanguage(gCommonSave.getInt(kSettingLan)); }

@@ -58,6 +58,13 @@ public:
     // registry then holds no giant, never the one of an earlier map.
     bool loadGiant(const char* name);
 
+    // Collection articles and fragments come with the save and the catalogues: these
+    // load nothing and give true. The flags are not used.
+    bool loadArticles(int galaxy, bool flag = false);
+    bool loadFragments(bool flag = false);
+    // Nothing to do.
+    void getMiWenDemo();
+
     // The captain on duty (DataLoaderCaptains.cpp): the saved one, captain 1 when none is
     // saved, loaded alone into the progress registry and marked on duty (which saves it as
     // on duty). True also when it did not load (logged); the flag is not used.
@@ -70,4 +77,6 @@ private:
     char scrambleKey[kScrambleKeyLength + 1];
 };
 
-extern DataLoader gDataLoader;
+// Made and initialised by start-up before anything is unscrambled, and never deleted;
+// null before that.
+extern DataLoader* gDataLoader;

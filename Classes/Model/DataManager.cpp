@@ -7,8 +7,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 
-DataManager gDataManager;
-
 namespace {
 
 constexpr const char* kGemSound = "Sounds/sound_get_gem.mp3";

@@ -30,4 +30,4 @@ public:
     int gainTatter(int tatterId, int amount, bool sound);
 };
 
-extern DataManager gDataManager;
+extern DataManager& gDataManager;

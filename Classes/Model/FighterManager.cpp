@@ -5,8 +5,6 @@
 #include "Weapon/WeaponType.h"
 #include "engine/base/Log.h"
 
-FighterManager gFighterManager;
-
 FighterManager::FighterManager() = default;
 FighterManager::~FighterManager() = default;
 

@@ -79,4 +79,4 @@ private:
     std::unique_ptr<GiantType> giant_;
 };
 
-extern FighterManager gFighterManager;
+extern FighterManager& gFighterManager;

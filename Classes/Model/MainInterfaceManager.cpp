@@ -25,8 +25,6 @@
 #include "UI/Statusbar.h"
 #include "engine/base/Log.h"
 
-MainInterfaceManager gMainInterfaceManager;
-
 namespace {
 
 // Achievement kinds, by the event that advances them.

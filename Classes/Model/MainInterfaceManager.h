@@ -112,4 +112,4 @@ private:
     std::map<int, std::unique_ptr<SkillType>> skillTypes_;
 };
 
-extern MainInterfaceManager gMainInterfaceManager;
+extern MainInterfaceManager& gMainInterfaceManager;

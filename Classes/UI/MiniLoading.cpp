@@ -124,7 +124,9 @@ void MiniLoading::setLoadingLabelPro(int percent) {
 }
 
 void MiniLoading::startLoad(float) {
-    if (panel_ == kPanelMap || (panel_ == kPanelCollection && !gGalaxyManager)) gDataLoader.loadGalaxyMap();
+    if (panel_ == kPanelMap || (panel_ == kPanelCollection && !gGalaxyManager)) {
+        if (gDataLoader) gDataLoader->loadGalaxyMap();
+    }
     setLoadingLabelPro(static_cast<int>(80 + 19 * uniformRandom()));
     scheduleOnce(&MiniLoading::loadCompleted, kStepSeconds);
 }

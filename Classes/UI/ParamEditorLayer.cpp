@@ -12,8 +12,8 @@ namespace {
 
 const char* const kFont = "Helvetica";
 const eng::Color3B kHeadingColor(255, 0, 0);
-constexpr float kTopMargin = 20;
-constexpr float kBottomMargin = 38;
+constexpr float kTopMargin = 20;   // from the top down to the first heading's middle
+constexpr float kMargins = 38;     // that, and 18 kept below the last row's middle
 
 } // namespace
 
@@ -36,9 +36,12 @@ bool ParamEditorLayer::init() {
 }
 
 float ParamEditorLayer::layoutHeight(int numberCount, int textCount, float windowHeight) {
-    // Two heading rows besides the parameter rows.
-    float rows = static_cast<float>(numberCount + textCount + 1);
-    return std::max(rows * kRowHeight + kBottomMargin, windowHeight);
+    // Under the first heading come n number rows, the text heading and t text rows, each
+    // 32 below the one before, so the last row's middle is 20 + 32 (n + t + 1) below the
+    // top. A height of 32 (n + t + 1) + 38 keeps it 18 above the layer's bottom; without
+    // the text heading's row, 32 (n + t) + 38, it would sit at -14, cut off below.
+    float steps = static_cast<float>(numberCount + textCount + 1);
+    return std::max(steps * kRowHeight + kMargins, windowHeight);
 }
 
 void ParamEditorLayer::onEnter() {

@@ -35,8 +35,9 @@ public:
     // In creation order: the numbers first, then the texts.
     const std::vector<eng::TextField*>& fields() const { return fields_; }
 
-    // The layer's height for that many rows: both headings and every row fit, and it is
-    // never shorter than the window.
+    // The layer's height for that many rows, 32 (numbers + texts + 1) + 38: both headings
+    // and every row fit, the last row's middle 18 above the bottom. Never shorter than
+    // the window.
     static float layoutHeight(int numberCount, int textCount, float windowHeight);
 
     bool onTouchBegan(eng::Touch* touch) override;

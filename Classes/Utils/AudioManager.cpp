@@ -2,8 +2,6 @@
 
 #include "engine/audio/AudioEngine.h"
 
-AudioManager gAudioManager;
-
 namespace {
 
 float clamped(float volume) {

@@ -15,4 +15,4 @@ public:
     float getEffectsVolume() const;
 };
 
-extern AudioManager gAudioManager;
+extern AudioManager& gAudioManager;

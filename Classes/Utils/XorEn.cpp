@@ -9,7 +9,7 @@ namespace {
 
 // The key, or null (logged) when there is none to scramble with.
 const char* usableKey(unsigned* keyLength) {
-    const char* key = gDataLoader.getScrambleKey();
+    const char* key = gDataLoader ? gDataLoader->getScrambleKey() : "";
     *keyLength = static_cast<unsigned>(std::strlen(key));
     if (*keyLength == 0) {
         eng::log("xorEn: no scramble key; data left as it is");

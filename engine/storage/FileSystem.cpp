@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/Log.h"
@@ -179,6 +180,30 @@ bool FileSystem::writeFileAtomically(const std::string& path, const void* data, 
         return false;
     }
     return true;
+}
+
+bool FileSystem::renameFile(const std::string& from, const std::string& to, bool replace) {
+    // A check before the rename: the writable directory has one writer, this process.
+    if (!replace && pathExists(to)) {
+        log("FileSystem: %s is not renamed to %s: that name is taken", from.c_str(), to.c_str());
+        return false;
+    }
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        log("FileSystem: cannot rename %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::pathExists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+bool FileSystem::removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    log("FileSystem: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+    return false;
 }
 
 } // namespace eng

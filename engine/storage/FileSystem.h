@@ -39,6 +39,14 @@ public:
     // so a crash leaves either the old file or the new one, never half of one.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
 
+    // Renames a file (or folder) in one step. Unless `replace`, it never replaces one:
+    // false when anything exists at `to` already. False (logged) when the rename fails.
+    static bool renameFile(const std::string& from, const std::string& to, bool replace);
+    // Whether anything exists at the path as given (no search paths; a dangling link counts).
+    static bool pathExists(const std::string& path);
+    // Removes a file; true when nothing is left at the path, also when nothing was there.
+    static bool removeFile(const std::string& path);
+
 private:
     FileSystem() = default;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "Event/EventDispatcher.h"
 #include "Event/EventIds.h"
 #include "GameApplication.h"
+#include "Model/Data.h"
+#include "Model/SaveGuard.h"
+#include "UI/NormalTip.h"
+#include "UI/StartupNotice.h"
 #include "Model/DataLoader.h"
 #include "StartupFixture.h"
 #include "engine/app/Director.h"
@@ -17,6 +22,7 @@
 #include "engine/label/Label.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/storage/SettingsStore.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -73,7 +79,7 @@ using GameStartupTest = StartupFixture;
 
 TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     writeRealPackage();
-    gDataLoader.setScrambleKey("");
+    testDataLoader().setScrambleKey("");
     eng::LuaEngine::instance().reset();
     eng::LogCapture log;
     GameApplication app;
@@ -98,7 +104,7 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     EXPECT_EQ(lrand48(), drawn);
 
     EXPECT_EQ(writable.string() + "/settings.json", eng::SettingsStore::instance().filePath());
-    EXPECT_NE('\0', gDataLoader.getScrambleKey()[0]) << "the data-file key is built";
+    EXPECT_NE('\0', testDataLoader().getScrambleKey()[0]) << "the data-file key is built";
 
     // Scripts can raise events.
     auto* recorder = new Recorder();
@@ -115,6 +121,53 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     ASSERT_NE(nullptr, text);
     EXPECT_EQ("Loading...", text->string());
     EXPECT_EQ(eng::Size(640, 1136), scene->contentSize());
+}
+
+// Garbage over the save: the start keeps the garbage aside, brings the last good save
+// back and, once the first scene runs, tells the player in a box they must answer.
+TEST_F(GameStartupTest, AGarbageSaveIsSetAsideTheLastGoodOneRestoredAndThePlayerTold) {
+    writeRealPackage();
+    testDataLoader().init();
+    {
+        eng::LogCapture quiet;
+        ASSERT_TRUE(gData.init());
+        ASSERT_TRUE(gData.checkAndFixDefaults());
+        ASSERT_TRUE(gData.updateGem(321));
+        ASSERT_TRUE(SaveGuard::keepLastGood(gData));
+        ASSERT_TRUE(gData.updateGem(400));   // after the copy: this much is lost
+        gData.close();
+    }
+    const std::string garbage(5000, 'x');
+    std::ofstream(writable / "VD2.dat", std::ios::binary | std::ios::trunc) << garbage;
+
+    eng::LogCapture log;
+    GameApplication app;
+    ASSERT_TRUE(app.run());
+    EXPECT_TRUE(log.contains("can't open game db!"));
+    EXPECT_TRUE(log.contains("Assert failed: init saving error"));
+    int gems = -1;
+    EXPECT_TRUE(gData.getGem(gems));
+    EXPECT_EQ(321, gems);
+    std::ifstream kept(writable / "VD2.dat.unusable-1", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()) == garbage);
+    EXPECT_TRUE(std::filesystem::exists(writable / "VD2.dat.lastgood"));
+
+    auto& director = eng::Director::instance();
+    director.mainLoop(1.0f / 30);
+    director.mainLoop(1.0f / 30);
+    NormalTip* tip = StartupNotice::shownTip();
+    ASSERT_NE(nullptr, tip);
+    EXPECT_EQ(director.runningScene(), tip->parent());
+    EXPECT_TRUE(dynamic_cast<BootScene*>(director.runningScene()));
+    std::string text;
+    for (eng::Node* child : tip->window()->children())
+        if (auto* label = dynamic_cast<eng::Label*>(child)) text += label->string();
+    EXPECT_NE(std::string::npos, text.find("Your save was unusable, so your last good save is back.\nOld file: VD2.dat.unusable-1"))
+        << text;
+    tip->touchOK();
+    director.mainLoop(1.0f / 30);
+    EXPECT_FALSE(StartupNotice::pending());
+    EXPECT_EQ(nullptr, StartupNotice::shownTip());
 }
 
 class GameLifecycleTest : public StartupFixture {

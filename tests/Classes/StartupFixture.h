@@ -18,12 +18,14 @@
 #include "Model/FighterManager.h"
 #include "Model/MainInterfaceManager.h"
 #include "Model/PackageFiles.h"
+#include "UI/StartupNotice.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
+#include "Classes/Model/TestDataLoader.h"
 
 class StartupFixture : public ::testing::Test {
 protected:
@@ -55,8 +57,8 @@ protected:
 
     // A package file as the packaging tool writes it: scrambled with the key start-up builds.
     void writePackageFile(const std::string& relativePath, std::string text) {
-        gDataLoader.init();
-        const char* key = gDataLoader.getScrambleKey();
+        testDataLoader().init();
+        const char* key = testDataLoader().getScrambleKey();
         size_t keyLength = std::strlen(key);
         for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ key[i % keyLength]);
         std::filesystem::path path = package / relativePath;
@@ -88,6 +90,7 @@ protected:
         gFighterManager.removeAllFighterType();
         gFighterManager.removeAllWeaponType();
         gData.close();
+        StartupNotice::reset();
         eng::Director::instance().end();
         eng::AutoreleasePool::instance().drain();
         eng::Clock::setReal();
@@ -95,7 +98,7 @@ protected:
         auto& files = eng::FileSystem::instance();
         files.setWritableDir("");
         files.setSearchPaths(savedSearchPaths);
-        gDataLoader.init();
+        testDataLoader().init();
         std::filesystem::remove_all(root);
     }
 };

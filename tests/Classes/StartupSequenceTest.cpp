@@ -6,6 +6,7 @@
 #include "Model/DataLoader.h"
 #include "StartupSequence.h"
 #include "engine/base/Log.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ const StartupStep kSteps[] = {
 class StartupSequenceTest : public ::testing::Test {
 protected:
     void SetUp() override { gRan.clear(); }
-    void TearDown() override { gDataLoader.init(); }
+    void TearDown() override { testDataLoader().init(); }
 };
 
 TEST_F(StartupSequenceTest, AFailedStepIsLoggedAndTheRestRun) {
-    ASSERT_TRUE(gDataLoader.init());
+    ASSERT_TRUE(testDataLoader().init());
     eng::LogCapture log;
     EXPECT_EQ(1u, runStartupSteps(kSteps));
     EXPECT_EQ((std::vector<std::string>{"first", "broken", "reads data", "last"}), gRan);
@@ -50,7 +51,7 @@ TEST_F(StartupSequenceTest, AFailedStepIsLoggedAndTheRestRun) {
 }
 
 TEST_F(StartupSequenceTest, WithoutTheDataKeyStepsThatReadDataAreSkipped) {
-    gDataLoader.setScrambleKey("");
+    testDataLoader().setScrambleKey("");
     eng::LogCapture log;
     EXPECT_EQ(2u, runStartupSteps(kSteps));
     EXPECT_EQ((std::vector<std::string>{"first", "broken", "last"}), gRan);

@@ -13,6 +13,7 @@
 #include "Model/DataLoader.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileSystem.h"
+#include "Classes/Model/TestDataLoader.h"
 
 // Still to come with the packaged language files: a check that every key holds the same
 // printf specifiers in "en" and "zh", since screens use some texts as formats.
@@ -144,11 +145,11 @@ protected:
         fs::create_directories(dir / "Lang");
         savedPaths = eng::FileSystem::instance().searchPaths();
         eng::FileSystem::instance().setSearchPaths({dir.string()});
-        savedKey = gDataLoader.getScrambleKey();
-        gDataLoader.setScrambleKey(kTestKey);
+        savedKey = testDataLoader().getScrambleKey();
+        testDataLoader().setScrambleKey(kTestKey);
     }
     void TearDown() override {
-        gDataLoader.setScrambleKey(savedKey.c_str());
+        testDataLoader().setScrambleKey(savedKey.c_str());
         eng::FileSystem::instance().setSearchPaths(savedPaths);
         fs::remove_all(dir);
     }
@@ -200,7 +201,7 @@ TEST_F(LanguageFileTest, UnreadableFileChangesNothing) {
 
 TEST_F(LanguageFileTest, WithoutAScrambleKeyTheFileIsNotParsed) {
     writeScrambled("Lang/lang.en", "a=1");
-    gDataLoader.setScrambleKey("");
+    testDataLoader().setScrambleKey("");
     Language lang;
     EXPECT_FALSE(lang.load("Lang/lang.en", kLangEn));
     EXPECT_EQ(0u, lang.size());

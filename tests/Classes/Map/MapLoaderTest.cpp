@@ -13,6 +13,7 @@
 #include "Model/GalaxyData.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(MapLoaderTest, FiniteMapThroughTheDataLoader) {
     package.writeScrambled("Maps/map1_1", kFiniteMap);
     GalaxyData galaxy(1, "galaxy_1");
     eng::LogCapture log;
-    std::unique_ptr<GameMap> map(gDataLoader.loadMap(&galaxy, 1));
+    std::unique_ptr<GameMap> map(testDataLoader().loadMap(&galaxy, 1));
     ASSERT_NE(nullptr, map);
 
     EXPECT_EQ("Nebula-1", map->name);
@@ -199,7 +200,7 @@ TEST_F(MapLoaderTest, EndlessMapThroughTheDataLoader) {
     package.writeScrambled("Maps/map100", kEndlessMap);
     GalaxyData galaxy(100, "blackhole_1");
     eng::LogCapture log;
-    std::unique_ptr<GameMap> map(gDataLoader.loadMap(&galaxy, 7));   // the stage is not used
+    std::unique_ptr<GameMap> map(testDataLoader().loadMap(&galaxy, 7));   // the stage is not used
     ASSERT_NE(nullptr, map);
 
     EXPECT_EQ("Black Hole-4", map->name);
@@ -263,7 +264,7 @@ TEST_F(MapLoaderTest, EndlessFighterRange) {
 
 TEST_F(MapLoaderTest, TutorialMap) {
     package.writeScrambled("Maps/map0_0", finite("<fighters v=\"ef100,1\"/>"));
-    std::unique_ptr<GameMap> map(gDataLoader.loadTutorialMap(0, 0));
+    std::unique_ptr<GameMap> map(testDataLoader().loadTutorialMap(0, 0));
     ASSERT_NE(nullptr, map);
     EXPECT_EQ(GameMap::kTypeFinite, map->type);
     EXPECT_EQ(2, map->stage);
@@ -277,25 +278,25 @@ TEST_F(MapLoaderTest, MapsThatCannotBePlayedGiveNone) {
     GalaxyData endlessGalaxy(105, "blackhole_9");
     eng::LogCapture log;
 
-    EXPECT_EQ(nullptr, gDataLoader.loadMap(&finiteGalaxy, 3));
+    EXPECT_EQ(nullptr, testDataLoader().loadMap(&finiteGalaxy, 3));
     EXPECT_TRUE(log.contains("Maps/map1_3 load FAILSE!"));
-    EXPECT_EQ(nullptr, gDataLoader.loadMap(&finiteGalaxy, 4));   // no such file
+    EXPECT_EQ(nullptr, testDataLoader().loadMap(&finiteGalaxy, 4));   // no such file
     EXPECT_TRUE(log.contains("Maps/map1_4 load FAILSE!"));
     // An endless map that cannot be read gives no map either: an empty one cannot be played.
-    EXPECT_EQ(nullptr, gDataLoader.loadMap(&endlessGalaxy, 0));
+    EXPECT_EQ(nullptr, testDataLoader().loadMap(&endlessGalaxy, 0));
     EXPECT_TRUE(log.contains("Maps/map105 load FAILSE!"));
-    EXPECT_EQ(nullptr, gDataLoader.loadMap(&finiteGalaxy, 5));
+    EXPECT_EQ(nullptr, testDataLoader().loadMap(&finiteGalaxy, 5));
     EXPECT_TRUE(log.contains("Unknown Map Type!"));
     EXPECT_TRUE(log.contains("Maps/map1_5 is neither a finite nor an endless map; not used"));
-    EXPECT_EQ(nullptr, gDataLoader.loadMap(nullptr, 1));
-    EXPECT_EQ(nullptr, gDataLoader.loadTutorialMap(9, 9));
+    EXPECT_EQ(nullptr, testDataLoader().loadMap(nullptr, 1));
+    EXPECT_EQ(nullptr, testDataLoader().loadTutorialMap(9, 9));
 
     // Scrambled with another key, the file is garbage to the game's key.
     package.writeScrambled("Maps/map1_6", kFiniteMap);
-    gDataLoader.setScrambleKey("Other-Key-12");
-    EXPECT_EQ(nullptr, gDataLoader.loadMap(&finiteGalaxy, 6));
-    gDataLoader.setScrambleKey(ScrambledPackage::kTestKey);
-    std::unique_ptr<GameMap> map(gDataLoader.loadMap(&finiteGalaxy, 6));
+    testDataLoader().setScrambleKey("Other-Key-12");
+    EXPECT_EQ(nullptr, testDataLoader().loadMap(&finiteGalaxy, 6));
+    testDataLoader().setScrambleKey(ScrambledPackage::kTestKey);
+    std::unique_ptr<GameMap> map(testDataLoader().loadMap(&finiteGalaxy, 6));
     EXPECT_NE(nullptr, map);
 
     MapLoader loader;

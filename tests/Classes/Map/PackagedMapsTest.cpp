@@ -23,6 +23,7 @@
 #include "Model/GalaxyManager.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ protected:
 
 TEST_F(PackagedMapsTest, EveryMapAndTheGalaxyFileLoad) {
     eng::LogCapture log;
-    ASSERT_TRUE(gDataLoader.loadGalaxyMap());
+    ASSERT_TRUE(testDataLoader().loadGalaxyMap());
     expectNoFailures(log, "Maps/galaxy");
     GalaxyManager& galaxies = *gGalaxyManager;
     ASSERT_EQ(5, galaxies.getGalaxyCount());
@@ -187,7 +188,7 @@ TEST_F(PackagedMapsTest, EveryMapAndTheGalaxyFileLoad) {
             EXPECT_FALSE(galaxy->endless->drops.empty());
 
             log.clear();
-            std::unique_ptr<GameMap> map(gDataLoader.loadMap(galaxy.get(), 0));
+            std::unique_ptr<GameMap> map(testDataLoader().loadMap(galaxy.get(), 0));
             ASSERT_NE(nullptr, map);
             expectNoFailures(log, "endless " + galaxy->name);
             checkCommon(*map, galaxy->name);
@@ -208,7 +209,7 @@ TEST_F(PackagedMapsTest, EveryMapAndTheGalaxyFileLoad) {
             SCOPED_TRACE(what);
             expectedFiles.insert(what);
             log.clear();
-            std::unique_ptr<GameMap> map(gDataLoader.loadMap(galaxy.get(), stage));
+            std::unique_ptr<GameMap> map(testDataLoader().loadMap(galaxy.get(), stage));
             ASSERT_NE(nullptr, map);
             expectNoFailures(log, what);
             checkCommon(*map, what);
@@ -269,7 +270,7 @@ TEST_F(PackagedMapsTest, EveryMapAndTheGalaxyFileLoad) {
     EXPECT_EQ((std::set<char>{'b', 'e', 'E', 'l', 'L', 'g', 'G'}), operators) << "every operator is in use";
 
     log.clear();
-    std::unique_ptr<GameMap> tutorial(gDataLoader.loadTutorialMap(0, 0));
+    std::unique_ptr<GameMap> tutorial(testDataLoader().loadTutorialMap(0, 0));
     ASSERT_NE(nullptr, tutorial);
     expectNoFailures(log, "map0_0");
     checkCommon(*tutorial, "map0_0");

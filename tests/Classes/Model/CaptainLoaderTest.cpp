@@ -9,6 +9,7 @@
 #include "Model/CaptainLoader.h"
 #include "Model/CaptainSkillsLoader.h"
 #include "Model/DataLoader.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -273,7 +274,7 @@ TEST_F(CaptainOnDutyTest, WithNoneSavedCaptainOneIsLoadedMarkedAndSaved) {
     package.writeScrambled("Units/Captain02", captainFile("second", "unlock", "1&amp;1", "3&amp;0"));
     registry.captainOnDutyId = 2;
     eng::LogCapture log;
-    EXPECT_TRUE(gDataLoader.loadCaptain(true));
+    EXPECT_TRUE(testDataLoader().loadCaptain(true));
     EXPECT_TRUE(log.contains("loadOneCaptain SUCCESS!"));
     EXPECT_EQ(1, registry.captainOnDutyId);
     Captain* captain = registry.findCaptain(1);
@@ -289,8 +290,8 @@ TEST_F(CaptainOnDutyTest, TheSavedCaptainIsLoadedAloneAndKeepsItsSavedLevel) {
     ASSERT_TRUE(gData.unlockCaptain(3, 7));
     ASSERT_TRUE(gData.setCaptainOnDuty(3));
     eng::LogCapture quiet;
-    ASSERT_TRUE(gDataLoader.loadCaptain(1));   // another captain first: a load replaces the registry's
-    EXPECT_TRUE(gDataLoader.loadCaptain(true));
+    ASSERT_TRUE(testDataLoader().loadCaptain(1));   // another captain first: a load replaces the registry's
+    EXPECT_TRUE(testDataLoader().loadCaptain(true));
     EXPECT_EQ(3, registry.captainOnDutyId);
     ASSERT_NE(nullptr, registry.findCaptain(3));
     EXPECT_EQ(1, registry.getCaptainCount());
@@ -300,17 +301,17 @@ TEST_F(CaptainOnDutyTest, TheSavedCaptainIsLoadedAloneAndKeepsItsSavedLevel) {
 
 TEST_F(CaptainOnDutyTest, AMissingFileMarksNobodyAndSaysWhichCaseFailed) {
     eng::LogCapture log;
-    EXPECT_TRUE(gDataLoader.loadCaptain(true));
+    EXPECT_TRUE(testDataLoader().loadCaptain(true));
     EXPECT_TRUE(log.contains("loadOneCaptain FAILES!"));
     EXPECT_TRUE(log.contains("Assert failed: 设置默认第一个舰长存档失败"));
     EXPECT_EQ(-1, Captain::getCaptainOnDuty());
 
     ASSERT_TRUE(gData.setCaptainOnDuty(4));
     eng::LogCapture again;
-    EXPECT_TRUE(gDataLoader.loadCaptain(true));
+    EXPECT_TRUE(testDataLoader().loadCaptain(true));
     EXPECT_TRUE(again.contains("Assert failed: 读取第一个舰长存档失败"));
     EXPECT_EQ(4, registry.captainOnDutyId);
-    EXPECT_FALSE(gDataLoader.loadCaptain(4));
+    EXPECT_FALSE(testDataLoader().loadCaptain(4));
 }
 
 } // namespace

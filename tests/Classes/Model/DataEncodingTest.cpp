@@ -7,6 +7,7 @@
 #include "Model/DataLoader.h"
 #include "SaveTestFixture.h"
 #include "engine/base/Log.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -172,10 +173,10 @@ TEST_F(SaveDatabaseTest, AFailedUpdateIsLoggedWithItsStatementAndInsertsNothing)
 TEST_F(SaveDatabaseTest, WithoutAScrambleKeyNothingIsWrittenInPlainText) {
     Data data;
     start(data);
-    gDataLoader.setScrambleKey("");
+    testDataLoader().setScrambleKey("");
     EXPECT_FALSE(data.updateGem(999));
     EXPECT_FALSE(data.setTatterNumber(300, 2));
-    gDataLoader.setScrambleKey(savetest::kKey);
+    testDataLoader().setScrambleKey(savetest::kKey);
     auto raw = this->raw();
     EXPECT_EQ(0, raw.queryInt("SELECT COUNT(*) FROM vd_table6;"));
     int gems = 0;

@@ -10,8 +10,11 @@
 #include "Model/CommonSave.h"
 #include "Model/Data.h"
 #include "Model/DataLoader.h"
+#include "Model/FighterManager.h"
+#include "Model/MainInterfaceManager.h"
 #include "engine/base/Log.h"
 #include "ScrambledPackage.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -43,31 +46,31 @@ TEST_F(DataLoaderLanguageTest, SettingPicksTheFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lan);
         gLanguage.purge();
-        EXPECT_TRUE(gDataLoader.loadBuiltinLanguage(c.lan));
+        EXPECT_TRUE(testDataLoader().loadBuiltinLanguage(c.lan));
         EXPECT_EQ(c.who, who());
         EXPECT_EQ(c.code, gLanguage.getLanCode());
 
         ASSERT_TRUE(gCommonSave.setInt(kSettingLan, c.lan));
         gLanguage.purge();
-        EXPECT_TRUE(gDataLoader.loadLanguageOfSetting());
+        EXPECT_TRUE(testDataLoader().loadLanguageOfSetting());
         EXPECT_EQ(c.who, who());
     }
 }
 
 TEST_F(DataLoaderLanguageTest, AMissingFileIsReportedAndKeepsTheLoadedTexts) {
-    ASSERT_TRUE(gDataLoader.loadBuiltinLanguage(0));
+    ASSERT_TRUE(testDataLoader().loadBuiltinLanguage(0));
     std::filesystem::remove(package.packageDir() / "Lang/lang.zh");
     eng::LogCapture log;
-    EXPECT_FALSE(gDataLoader.loadBuiltinLanguage(1));
+    EXPECT_FALSE(testDataLoader().loadBuiltinLanguage(1));
     EXPECT_TRUE(log.contains("Lang/lang.zh load FAILSE!"));
     EXPECT_EQ("English", who());
     EXPECT_EQ(kLangEn, gLanguage.getLanCode());
 }
 
 TEST_F(DataLoaderLanguageTest, FileScrambledWithAnotherKeyDoesNotReadAsTheGameKey) {
-    gDataLoader.setScrambleKey("Another-Key!");
+    testDataLoader().setScrambleKey("Another-Key!");
     eng::LogCapture log;
-    EXPECT_TRUE(gDataLoader.loadBuiltinLanguage(0));   // unscrambles, into garbage
+    EXPECT_TRUE(testDataLoader().loadBuiltinLanguage(0));   // unscrambles, into garbage
     EXPECT_EQ(nullptr, gLanguage["who"]);
 }
 
@@ -112,7 +115,7 @@ TEST_F(DataLoaderFighterListTest, GoodLinesLoadInOrderAndBadOnesAreSkipped) {
                                "../escape,5,1,1\n"
                                "guard81,81,2,2");
     eng::LogCapture log;
-    ASSERT_TRUE(gDataLoader.loadFighterList());
+    ASSERT_TRUE(testDataLoader().loadFighterList());
 
     const std::vector<std::string> good = {"gatherer01,1,0,0", "attackA21,21,0,0", "attackS41,41,1,3",
                                            "repair61,61,1,6", "guard81,81,2,2"};
@@ -131,9 +134,23 @@ TEST_F(DataLoaderFighterListTest, GoodLinesLoadInOrderAndBadOnesAreSkipped) {
 
 TEST_F(DataLoaderFighterListTest, MissingListFileIsReported) {
     eng::LogCapture log;
-    EXPECT_FALSE(gDataLoader.loadFighterList());
+    EXPECT_FALSE(testDataLoader().loadFighterList());
     EXPECT_TRUE(log.contains("Player fighter list load FAILSE!"));
     EXPECT_EQ(0, gData.getFighterListSize());
+}
+
+TEST(DataLoaderUnusedTest, ArticlesFragmentsAndTheDemoLoadNothing) {
+    ScrambledPackage package{"loader-unused"};
+    const int collections = gMainInterfaceManager.getCollectionGalaxyCount();
+    const size_t fighters = gFighterManager.fighterTypeCount();
+    eng::LogCapture log;
+    EXPECT_TRUE(testDataLoader().loadArticles(1));
+    EXPECT_TRUE(testDataLoader().loadArticles(-1, true));
+    EXPECT_TRUE(testDataLoader().loadFragments());
+    testDataLoader().getMiWenDemo();
+    EXPECT_TRUE(log.lines().empty()) << "nothing is read, so nothing fails";
+    EXPECT_EQ(collections, gMainInterfaceManager.getCollectionGalaxyCount());
+    EXPECT_EQ(fighters, gFighterManager.fighterTypeCount());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Model/FighterManager.h"
 #include "engine/base/Log.h"
 #include "ScrambledPackage.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(DataLoaderUnitsTest, MapFightersLoadOnceAsBattleTypesAndLeaveWithTheBattl
     GameMap map = mapOf({{"ef100", 5}, {"pf21", 3}, {"ef101", 1}, {"ef100", 2}, {"ef102", 1}, {"ef103", 1},
                          {"missing", 1}, {"../pf21", 1}});
     eng::LogCapture log;
-    EXPECT_TRUE(gDataLoader.loadMapFighters(&map));
+    EXPECT_TRUE(testDataLoader().loadMapFighters(&map));
     EXPECT_EQ(held, gFighterManager.findFighterType("pf21")) << "the player's type is not replaced";
     ASSERT_TRUE(gFighterManager.findFighterType("ef100"));
     EXPECT_EQ(2u, gFighterManager.findFighterType("ef100")->levels().size());
@@ -67,7 +68,7 @@ TEST_F(DataLoaderUnitsTest, MapFightersLoadOnceAsBattleTypesAndLeaveWithTheBattl
 
     // A second battle on the same map loads nothing again.
     log.clear();
-    EXPECT_TRUE(gDataLoader.loadMapFighters(&map));
+    EXPECT_TRUE(testDataLoader().loadMapFighters(&map));
     EXPECT_FALSE(log.containsSubstring("Fighter Type Loaded"));
 
     // Leaving the battle: one removal per map fighter.
@@ -78,7 +79,7 @@ TEST_F(DataLoaderUnitsTest, MapFightersLoadOnceAsBattleTypesAndLeaveWithTheBattl
     EXPECT_EQ(1u, gFighterManager.fighterTypeCount());
 
     log.clear();
-    EXPECT_TRUE(gDataLoader.loadMapFighters(nullptr));
+    EXPECT_TRUE(testDataLoader().loadMapFighters(nullptr));
     EXPECT_TRUE(log.contains("Assert failed: Load Fighters From Null Map!"));
 }
 
@@ -86,22 +87,22 @@ TEST_F(DataLoaderUnitsTest, GiantLoadsIntoTheSlotAndAFailureLeavesNoGiant) {
     package.writeScrambled("Units/giant1", R"(<giant hp="900" tex="a.png"><parts><p d="1"/></parts><guns/></giant>)");
     package.writeScrambled("Units/giant9", R"(<giant hp="1" tex="a.png"><parts><p d="2"/></parts><guns/></giant>)");
     eng::LogCapture log;
-    EXPECT_TRUE(gDataLoader.loadGiant("giant1"));
+    EXPECT_TRUE(testDataLoader().loadGiant("giant1"));
     ASSERT_TRUE(gFighterManager.getGiantType());
     EXPECT_EQ(900, gFighterManager.getGiantType()->hp);
     EXPECT_TRUE(log.contains("Giant Units/giant1 load ok!"));
 
-    EXPECT_FALSE(gDataLoader.loadGiant("giant9"));
+    EXPECT_FALSE(testDataLoader().loadGiant("giant9"));
     EXPECT_TRUE(log.contains("Giant Units/giant9 load failed!"));
     EXPECT_EQ(nullptr, gFighterManager.getGiantType()) << "never the giant of an earlier map";
 
-    ASSERT_TRUE(gDataLoader.loadGiant("giant1"));
-    EXPECT_FALSE(gDataLoader.loadGiant("absent"));
+    ASSERT_TRUE(testDataLoader().loadGiant("giant1"));
+    EXPECT_FALSE(testDataLoader().loadGiant("absent"));
     EXPECT_EQ(nullptr, gFighterManager.getGiantType());
     const std::string longName(600, 'g');
     log.clear();
-    EXPECT_FALSE(gDataLoader.loadGiant(longName.c_str()));
-    EXPECT_FALSE(gDataLoader.loadGiant(nullptr));
+    EXPECT_FALSE(testDataLoader().loadGiant(longName.c_str()));
+    EXPECT_FALSE(testDataLoader().loadGiant(nullptr));
     EXPECT_TRUE(log.contains("Giant name of 600 characters does not fit \"Units/<name>\""));
     EXPECT_TRUE(log.contains("Giant (unusable name) load failed!"));
     for (const std::string& line : log.lines()) EXPECT_EQ(std::string::npos, line.find(longName));
@@ -116,10 +117,10 @@ TEST_F(DataLoaderUnitsTest, EveryFighterOfThePlayersListLoadsAsAPlayerType) {
     package.writeScrambled("Units/pf21", fighterFile("pf21", 21));
     package.writeScrambled("Units/pf41", fighterFile("pf41", 41, "blood-s"));
     package.writeScrambled("Units/pf81", fighterFile("pf81", 81, "guardian"));
-    ASSERT_TRUE(gDataLoader.loadFighterList());
+    ASSERT_TRUE(testDataLoader().loadFighterList());
 
     eng::LogCapture log;
-    EXPECT_TRUE(gDataLoader.loadFighterTypesOfList());
+    EXPECT_TRUE(testDataLoader().loadFighterTypesOfList());
     EXPECT_EQ(4u, gFighterManager.fighterTypeCount());
     EXPECT_TRUE(log.contains("Fighter Loading ... (Units/pf21)"));
     EXPECT_TRUE(log.contains("Assert failed: Load Fighter Failed"));

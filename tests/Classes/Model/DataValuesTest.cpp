@@ -9,6 +9,7 @@
 #include "SaveTestFixture.h"
 #include "engine/app/Clock.h"
 #include "engine/base/Log.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ TEST_F(SaveDatabaseTest, ValuesUnderAnotherKeyOrDamagedReadAsUnreadable) {
     // Another key: every character one bit off, so no '@' can appear by chance.
     std::string otherKey = savetest::kKey;
     for (char& ch : otherKey) ch = static_cast<char>(ch ^ 1);
-    gDataLoader.setScrambleKey(otherKey.c_str());
+    testDataLoader().setScrambleKey(otherKey.c_str());
     for (const IntTopic& topic : ints) {
         int value = -77;
         EXPECT_FALSE(topic.get(data, value)) << topic.name;
@@ -225,7 +226,7 @@ TEST_F(SaveDatabaseTest, ValuesUnderAnotherKeyOrDamagedReadAsUnreadable) {
     long seconds = -5;
     EXPECT_FALSE(data.getARecetnInternetTime(seconds));
     EXPECT_EQ(-5, seconds);
-    gDataLoader.setScrambleKey(savetest::kKey);
+    testDataLoader().setScrambleKey(savetest::kKey);
 
     // Damaged blobs: bytes that unscramble to no '@' at all.
     {

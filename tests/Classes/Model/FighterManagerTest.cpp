@@ -2,15 +2,19 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "GameObject/FighterType.h"
 #include "GameObject/GiantType.h"
 #include "Model/FighterManager.h"
+#include "Model/FighterUpgrade.h"
 #include "Weapon/WeaponType.h"
 #include "engine/base/Log.h"
 
 namespace {
+
+static_assert(std::is_empty<FighterUpgrade>::value, "an upgrade holds nothing");
 
 std::unique_ptr<FighterType> fighter(const std::string& name, int id) {
     auto t = std::make_unique<FighterType>();

@@ -8,6 +8,7 @@
 #include "Model/GalaxyManager.h"
 #include "ScrambledPackage.h"
 #include "engine/base/Log.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -192,10 +193,10 @@ TEST(GalaxyRecordsTest, NumbersThatDoNotFitAreRefused) {
 
 TEST_F(GalaxyManagerTest, FailedLoadsLeaveNoGalaxies) {
     loadAll();
-    gDataLoader.setScrambleKey("Wrong-Key-00");
+    testDataLoader().setScrambleKey("Wrong-Key-00");
     EXPECT_FALSE(manager.load("Maps/galaxy", GalaxyManager::kAllGalaxies));
     EXPECT_EQ(0, manager.getGalaxyCount());
-    gDataLoader.setScrambleKey(ScrambledPackage::kTestKey);
+    testDataLoader().setScrambleKey(ScrambledPackage::kTestKey);
 
     loadAll();
     EXPECT_FALSE(manager.load("Maps/nothing", GalaxyManager::kAllGalaxies));
@@ -228,22 +229,22 @@ protected:
 };
 
 TEST_F(DataLoaderGalaxyTest, LoadsIntoTheProcessWideManager) {
-    ASSERT_TRUE(gDataLoader.loadGalaxyMap());
+    ASSERT_TRUE(testDataLoader().loadGalaxyMap());
     ASSERT_NE(nullptr, gGalaxyManager);
     GalaxyManager* manager = gGalaxyManager;
     EXPECT_EQ(5, manager->getGalaxyCount());
     EXPECT_EQ(3, manager->getFiniteGalaxyCount());
 
-    ASSERT_TRUE(gDataLoader.loadGalaxy(2));
+    ASSERT_TRUE(testDataLoader().loadGalaxy(2));
     EXPECT_EQ(manager, gGalaxyManager);   // made once, kept
     EXPECT_EQ(1, manager->getGalaxyCount());
     EXPECT_EQ(3, manager->getFiniteGalaxyCount());
 
     std::filesystem::remove(package.packageDir() / "Maps/galaxy");
     eng::LogCapture log;
-    EXPECT_FALSE(gDataLoader.loadGalaxyMap());
+    EXPECT_FALSE(testDataLoader().loadGalaxyMap());
     EXPECT_TRUE(log.contains("Assert failed: Load Galaxy Failed!"));
-    EXPECT_FALSE(gDataLoader.loadGalaxy(1));
+    EXPECT_FALSE(testDataLoader().loadGalaxy(1));
     EXPECT_TRUE(log.contains("Assert failed: Galaxy Load Failed!"));
 }
 

@@ -149,7 +149,7 @@ struct CodeKeys {
 CodeKeys scanCode() {
     static const std::regex lookup(R"x(gLanguage\s*(?:\[|\.\s*getString\s*\(|->\s*getString\s*\()\s*"([^"]+)")x");
     // Keys passed to the helpers that look them up.
-    static const std::regex helper(R"x((?:formatDesc|plainDesc|langText|showState)\s*\(\s*"([^"]+)")x");
+    static const std::regex helper(R"x((?:formatDesc|plainDesc|langText|showState|StartupNotice::post)\s*\(\s*"([^"]+)")x");
     static const std::regex formatKey(R"x("([a-z][a-z0-9_]*_)%d")x");
     static const std::regex concatKey(R"x("([a-z][a-z0-9_]*_)"\s*\+\s*std::to_string)x");
     static const std::regex anyLiteral(R"x("([A-Za-z][A-Za-z0-9_\-]{1,63})")x");

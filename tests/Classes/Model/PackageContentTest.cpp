@@ -30,6 +30,7 @@
 #include "Weapon/WeaponType.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileSystem.h"
+#include "Classes/Model/TestDataLoader.h"
 
 #ifndef VM_SCRAMBLE_PACKAGE
 #error "the build passes the scrambling tool's path"
@@ -73,13 +74,13 @@ protected:
         fs::remove_all(root);
         fs::create_directories(plain);
         savedPaths_ = eng::FileSystem::instance().searchPaths();
-        savedKey_ = gDataLoader.getScrambleKey();
-        ASSERT_TRUE(gDataLoader.init());
+        savedKey_ = testDataLoader().getScrambleKey();
+        ASSERT_TRUE(testDataLoader().init());
         eng::FileSystem::instance().setSearchPaths({package.string()});
     }
     void TearDown() override {
         eng::FileSystem::instance().setSearchPaths(savedPaths_);
-        gDataLoader.setScrambleKey(savedKey_.c_str());
+        testDataLoader().setScrambleKey(savedKey_.c_str());
         gLanguage.purge();
         std::error_code ec;
         fs::remove_all(root, ec);

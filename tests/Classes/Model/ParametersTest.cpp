@@ -12,6 +12,7 @@
 #include "Model/TuningGlobals.h"
 #include "engine/base/Log.h"
 #include "ScrambledPackage.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -205,13 +206,13 @@ TEST_F(ParametersTest, UnusableFilesAddNothing) {
 
 TEST_F(ParametersTest, FileNeedsTheGameKey) {
     package.writeScrambled("param.xml", goodFile());
-    gDataLoader.setScrambleKey("Another-Key!");
+    testDataLoader().setScrambleKey("Another-Key!");
     Parameters params;
     eng::LogCapture log;
     EXPECT_FALSE(params.loadFromFile("param.xml"));
     EXPECT_FALSE(params.hasFloat("distanceTolerance"));
 
-    gDataLoader.setScrambleKey("");
+    testDataLoader().setScrambleKey("");
     EXPECT_FALSE(params.loadFromFile("param.xml"));
     EXPECT_TRUE(log.contains("Parameters: cannot unscramble param.xml"));
 }

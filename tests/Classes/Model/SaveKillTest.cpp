@@ -22,6 +22,8 @@
 
 #include "Model/Data.h"
 #include "Model/DataManager.h"
+#include "Model/SaveFile.h"
+#include "Model/SaveGuard.h"
 #include "ScrambledPackage.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileSystem.h"
@@ -37,7 +39,7 @@ constexpr int32_t kOpening = -1;   // about to open the save
 constexpr int32_t kCreated = 0;    // the save is open and whole; then n = n currency changes done
 
 // Child exit codes: the step that failed.
-enum ChildFailure { kInitFailed = 2, kCreateFailed = 3, kChangeFailed = 4 };
+enum ChildFailure { kInitFailed = 2, kCreateFailed = 3, kChangeFailed = 4, kCopyFailed = 5 };
 
 struct Balances {
     int gems;
@@ -94,6 +96,21 @@ void report(int fd, int32_t message) {
     if (!gData.checkAndFixDefaults()) ::_exit(kCreateFailed);
     report(fd, kCreated);
     for (int n = 1;; ++n) {
+        if (applyChange(n) != DataManager::kDone) ::_exit(kChangeFailed);
+        report(fd, n);
+    }
+}
+
+// Like childMain, but every change is followed by a copy of the save as its last good one,
+// so that kills land inside the copy too.
+[[noreturn]] void copyingChildMain(int fd) {
+    eng::setLogSink([](const std::string&) {});
+    report(fd, kOpening);
+    if (!gData.init()) ::_exit(kInitFailed);
+    if (!gData.checkAndFixDefaults()) ::_exit(kCreateFailed);
+    report(fd, kCreated);
+    for (int n = 1;; ++n) {
+        if (!SaveGuard::keepLastGood(gData)) ::_exit(kCopyFailed);
         if (applyChange(n) != DataManager::kDone) ::_exit(kChangeFailed);
         report(fd, n);
     }
@@ -295,6 +312,53 @@ TEST_F(SaveKillTest, KilledAtRandomTheSaveStaysWholeAndHoldsOnlyCommittedValues)
     std::printf("SaveKill: %d rounds: %d before the file, %d after the file appeared and before the tables "
                 "committed, %d between that commit and its report, %d in the loop\n",
                 kRounds, beforeFile, insideCreation, beforeReport, inLoop);
+}
+
+TEST_F(SaveKillTest, KilledWhileKeepingTheLastGoodSaveItIsTheOldCopyOrTheNewOneNeverHalfOfOne) {
+    constexpr int kCopyRounds = 20;
+    std::mt19937 random(kSeed + 1);
+    std::uniform_int_distribution<int> delayUs(0, 6000);
+    int insideCopy = 0;
+    for (int round = 0; round < kCopyRounds; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(kSeed + 1) + ", round " + std::to_string(round));
+        std::filesystem::path writable = package.root / ("copy-round-" + std::to_string(round));
+        eng::FileSystem::instance().setWritableDir(writable.string());
+        const std::string good = SaveGuard::lastGoodPath();
+
+        int fds[2];
+        ASSERT_EQ(0, ::pipe(fds));
+        std::fflush(nullptr);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            copyingChildMain(fds[1]);
+        }
+        ::close(fds[1]);
+        {
+            Child child(pid, fds[0]);
+            ASSERT_TRUE(child.waitFor(kCreated)) << "child exit " << child.exitCode();
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+            child.killAndReap();
+            ASSERT_TRUE(child.killedBySignal()) << "child ended by itself, exit code " << child.exitCode();
+        }
+        eng::LogCapture quiet;
+        if (std::filesystem::exists(good + ".tmp")) ++insideCopy;
+        if (std::filesystem::exists(good)) {
+            std::string why;
+            EXPECT_EQ(SaveHealth::Whole, SaveFile::checkFile(good, &why)) << why;
+        }
+        // The next start uses the save as it is and keeps a new copy.
+        gData.init();
+        EXPECT_EQ(static_cast<int>(SaveRepair::None), static_cast<int>(SaveGuard::makeUsable(gData).repair));
+        EXPECT_TRUE(gData.checkAndFixDefaults());
+        EXPECT_TRUE(SaveGuard::keepLastGood(gData));
+        gData.close();
+        EXPECT_EQ(SaveHealth::Whole, SaveFile::checkFile(good));
+        EXPECT_FALSE(std::filesystem::exists(good + ".tmp"));
+        if (HasFailure()) return;
+    }
+    std::printf("SaveKill: %d of %d kills landed while a copy was being made\n", insideCopy, kCopyRounds);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "Utils/XorEn.h"
 #include "engine/app/Clock.h"
 #include "engine/storage/FileSystem.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace savetest {
 
@@ -86,8 +87,8 @@ protected:
         eng::FileSystem::instance().setWritableDir(dir);
         savedSearchPaths_ = eng::FileSystem::instance().searchPaths();
         eng::FileSystem::instance().setSearchPaths({dir + "/package"});
-        savedKey_ = gDataLoader.getScrambleKey();
-        gDataLoader.setScrambleKey(kKey);
+        savedKey_ = testDataLoader().getScrambleKey();
+        testDataLoader().setScrambleKey(kKey);
         if (const char* tz = std::getenv("TZ")) {
             hadTz_ = true;
             savedTz_ = tz;
@@ -102,7 +103,7 @@ protected:
         if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
         else unsetenv("TZ");
         tzset();
-        gDataLoader.setScrambleKey(savedKey_.c_str());
+        testDataLoader().setScrambleKey(savedKey_.c_str());
         eng::FileSystem::instance().setSearchPaths(savedSearchPaths_);
         eng::FileSystem::instance().setWritableDir("");
         std::error_code ec;

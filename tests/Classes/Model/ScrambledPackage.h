@@ -15,6 +15,7 @@
 #include "Model/DataLoader.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
+#include "Classes/Model/TestDataLoader.h"
 
 class ScrambledPackage {
 public:
@@ -32,11 +33,11 @@ public:
         files.setSearchPaths({packageDir().string()});
         files.setWritableDir(writableDir().string());
         eng::SettingsStore::instance().openAt(writableDir().string());
-        savedKey = gDataLoader.getScrambleKey();
-        gDataLoader.setScrambleKey(kTestKey);
+        savedKey = testDataLoader().getScrambleKey();
+        testDataLoader().setScrambleKey(kTestKey);
     }
     ~ScrambledPackage() {
-        gDataLoader.setScrambleKey(savedKey.c_str());
+        testDataLoader().setScrambleKey(savedKey.c_str());
         eng::SettingsStore::instance().resetForTests();
         eng::FileSystem& files = eng::FileSystem::instance();
         files.setWritableDir("");

@@ -23,6 +23,7 @@
 #include "Language/Language.h"
 #include "Model/Data.h"
 #include "Model/DataLoader.h"
+#include "Classes/Model/TestDataLoader.h"
 #include "Model/FighterManager.h"
 #include "Model/GalaxyManager.h"
 #include "Model/MainInterfaceManager.h"
@@ -97,8 +98,8 @@ protected:
         files.setSearchPaths({(root / "package").string(), packagefiles::resources().string()});
         files.setWritableDir((root / "writable").string());
         eng::SettingsStore::instance().openAt((root / "writable").string());
-        savedKey = gDataLoader.getScrambleKey();
-        gDataLoader.setScrambleKey(kKey);
+        savedKey = testDataLoader().getScrambleKey();
+        testDataLoader().setScrambleKey(kKey);
         savedGalaxies = gGalaxyManager;
         gGalaxyManager = new GalaxyManager();
 
@@ -146,7 +147,7 @@ protected:
         gData.close();
         gLanguage.purge();
         audio.clearRecord();
-        gDataLoader.setScrambleKey(savedKey.c_str());
+        testDataLoader().setScrambleKey(savedKey.c_str());
         eng::SettingsStore::instance().resetForTests();
         eng::FileSystem& files = eng::FileSystem::instance();
         files.setWritableDir("");
@@ -175,15 +176,15 @@ protected:
         writeScrambled("Units/player_fighter_list", list);
         gData.clearFighterList();
         ASSERT_TRUE(gData.loadFighterList());
-        ASSERT_TRUE(gDataLoader.loadFighterTypesOfList());
+        ASSERT_TRUE(testDataLoader().loadFighterTypesOfList());
     }
     void loadCaptain() {
         eng::LogCapture quiet;
-        ASSERT_TRUE(gDataLoader.loadCaptain(1));
+        ASSERT_TRUE(testDataLoader().loadCaptain(1));
     }
     void loadGalaxies() {
         eng::LogCapture quiet;
-        ASSERT_TRUE(gDataLoader.loadGalaxyMap());
+        ASSERT_TRUE(testDataLoader().loadGalaxyMap());
     }
     static void setGems(int gems) { ASSERT_TRUE(gData.updateGem(gems)); }
     static int gems() {

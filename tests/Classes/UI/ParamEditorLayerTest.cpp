@@ -13,8 +13,10 @@ namespace {
 using uitest::UiSceneTest;
 
 TEST(ParamEditorLayoutTest, HeightFitsBothHeadingsAndEveryRowButNeverUndercutsTheWindow) {
-    EXPECT_EQ(960, ParamEditorLayer::layoutHeight(10, 5, 960));
-    EXPECT_EQ(1510, ParamEditorLayer::layoutHeight(40, 5, 960));   // 47 rows of 32 and 38 below
+    // 32 (n + t + 1) + 38: 20 above the first heading, 32 down to each row after it (the
+    // text heading among them), 18 below the last row's middle.
+    EXPECT_EQ(960, ParamEditorLayer::layoutHeight(10, 5, 960));     // 32 x 16 + 38 = 550 is less
+    EXPECT_EQ(1510, ParamEditorLayer::layoutHeight(40, 5, 960));    // 32 x 46 + 38
     EXPECT_EQ(1136, ParamEditorLayer::layoutHeight(0, 0, 1136));
 }
 
@@ -44,7 +46,7 @@ protected:
 };
 
 TEST_F(ParamEditorLayerTest, RowsListNumbersThenTextsInNameOrder) {
-    EXPECT_EQ(1446, editor->contentSize().height);   // 43 rows and two headings
+    EXPECT_EQ(1446, editor->contentSize().height);   // 32 x (41 + 2 + 1) + 38
     ASSERT_EQ(43u, editor->fields().size());
     eng::TextField* first = field(1000);
     ASSERT_NE(nullptr, first);
@@ -60,7 +62,7 @@ TEST_F(ParamEditorLayerTest, RowsListNumbersThenTextsInNameOrder) {
     EXPECT_EQ("alpha", field(2001)->string());
     // The text heading takes a row of its own between the two lists.
     EXPECT_EQ(first->position().y - 32 * 42, code->position().y);
-    EXPECT_GT(field(2001)->position().y, 0);
+    EXPECT_EQ(18, field(2001)->position().y);   // the last row: 1446 - 20 - 32 x 44
 
     int headings = 0;
     bool nameLabel = false;

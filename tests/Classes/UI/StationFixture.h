@@ -26,6 +26,7 @@
 #include "Model/CommonSave.h"
 #include "Model/Data.h"
 #include "Model/DataLoader.h"
+#include "Classes/Model/TestDataLoader.h"
 #include "Model/GalaxyManager.h"
 #include "Model/MainInterfaceManager.h"
 #include "UI/ListLayer.h"
@@ -92,8 +93,8 @@ protected:
         files.setSearchPaths({(root / "package").string(), packagefiles::resources().string()});
         files.setWritableDir((root / "writable").string());
         eng::SettingsStore::instance().openAt((root / "writable").string());
-        savedKey_ = gDataLoader.getScrambleKey();
-        gDataLoader.setScrambleKey(kKey);
+        savedKey_ = testDataLoader().getScrambleKey();
+        testDataLoader().setScrambleKey(kKey);
 
         d.end();
         eng::TouchDispatcher::instance().removeAll();
@@ -138,7 +139,7 @@ protected:
         gData.close();
         NetConnection::setServerBase("");
         eng::SettingsStore::instance().resetForTests();
-        gDataLoader.setScrambleKey(savedKey_.c_str());
+        testDataLoader().setScrambleKey(savedKey_.c_str());
         eng::FileSystem& files = eng::FileSystem::instance();
         files.setWritableDir("");
         files.setSearchPaths(savedSearchPaths_);
@@ -178,7 +179,7 @@ protected:
         }
         xml += "</galaxies>\n";
         writeScrambled("Maps/galaxy", xml);
-        ASSERT_TRUE(gDataLoader.loadGalaxyMap());
+        ASSERT_TRUE(testDataLoader().loadGalaxyMap());
     }
 
     // The hub as the loading scene shows it, run until the galaxy map is open.

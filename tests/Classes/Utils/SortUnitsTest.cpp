@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Utils/MiddleAngle.h"
 #include "Utils/SortUnits.h"
 #include "engine/base/Log.h"
 
@@ -58,6 +59,12 @@ TEST(SortUnitsTest, SmallArrays) {
         EXPECT_EQ(c.order, tags(nodes));
         EXPECT_TRUE(log.lines().empty());
     }
+}
+
+TEST(MiddleAngleTest, IsAlwaysZero) {
+    EXPECT_EQ(0, getMiddleAngle(0, 90));
+    EXPECT_EQ(0, getMiddleAngle(350, 10));
+    EXPECT_EQ(0, getMiddleAngle(-45, 720));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Model/DataLoader.h"
 #include "Utils/XorEn.h"
 #include "engine/base/Log.h"
+#include "Classes/Model/TestDataLoader.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ class XorEnTest : public ::testing::Test {
 protected:
     std::string savedKey;
     void SetUp() override {
-        savedKey = gDataLoader.getScrambleKey();
-        gDataLoader.setScrambleKey(kTestKey);
+        savedKey = testDataLoader().getScrambleKey();
+        testDataLoader().setScrambleKey(kTestKey);
     }
-    void TearDown() override { gDataLoader.setScrambleKey(savedKey.c_str()); }
+    void TearDown() override { testDataLoader().setScrambleKey(savedKey.c_str()); }
 };
 
 TEST_F(XorEnTest, ScramblingTwiceRestoresEveryByte) {
@@ -36,7 +37,7 @@ TEST_F(XorEnTest, ScramblingTwiceRestoresEveryByte) {
 TEST_F(XorEnTest, KeyRepeatsFromItsFirstCharacter) {
     for (const char* key : {kTestKey, "abc"}) {
         SCOPED_TRACE(key);
-        gDataLoader.setScrambleKey(key);
+        testDataLoader().setScrambleKey(key);
         size_t keyLength = std::strlen(key);
         std::vector<char> zeros(25, '\0');
         ASSERT_TRUE(xorEn(zeros.data(), 25));
@@ -63,7 +64,7 @@ TEST_F(XorEnTest, CopyingFormLeavesTheInputAndEndsWithANul) {
 }
 
 TEST_F(XorEnTest, WithoutAKeyNothingIsScrambled) {
-    gDataLoader.setScrambleKey("");
+    testDataLoader().setScrambleKey("");
     eng::LogCapture log;
     char buffer[] = "plain text";
     EXPECT_FALSE(xorEn(buffer, 10));

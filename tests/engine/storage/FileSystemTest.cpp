@@ -176,3 +176,42 @@ TEST_F(FileSystemTest, AtomicWriteReplacesTheFileAndLeavesNoTemp) {
     EXPECT_FALSE(FileSystem::writeFileAtomically(bad, "x", 1));
     EXPECT_TRUE(capture.containsSubstring(bad));
 }
+
+TEST_F(FileSystemTest, RenameKeepsWhatIsThereUnlessToldToReplaceIt) {
+    std::string a = (root_ / "a").string(), b = (root_ / "b").string();
+    writeBytes(a, "first");
+    writeBytes(b, "second");
+    {
+        eng::LogCapture capture;
+        EXPECT_FALSE(FileSystem::renameFile(a, b, false));
+        EXPECT_TRUE(capture.containsSubstring("that name is taken"));
+    }
+    EXPECT_EQ(FileSystem::instance().readText(b), std::optional<std::string>("second"));
+    EXPECT_TRUE(FileSystem::pathExists(a));
+
+    ASSERT_TRUE(FileSystem::renameFile(a, b, true));
+    EXPECT_EQ(FileSystem::instance().readText(b), std::optional<std::string>("first"));
+    EXPECT_FALSE(FileSystem::pathExists(a));
+
+    std::string c = (root_ / "c").string();
+    ASSERT_TRUE(FileSystem::renameFile(b, c, false));
+    EXPECT_FALSE(FileSystem::pathExists(b));
+    EXPECT_TRUE(FileSystem::pathExists(c));
+
+    eng::LogCapture capture;
+    EXPECT_FALSE(FileSystem::renameFile((root_ / "absent").string(), (root_ / "d").string(), false));
+    EXPECT_TRUE(capture.containsSubstring("cannot rename"));
+    EXPECT_FALSE(FileSystem::pathExists(""));
+}
+
+TEST_F(FileSystemTest, RemoveFileIsDoneWhenNothingIsLeft) {
+    std::string a = (root_ / "a").string();
+    writeBytes(a, "x");
+    EXPECT_TRUE(FileSystem::removeFile(a));
+    EXPECT_FALSE(FileSystem::pathExists(a));
+    EXPECT_TRUE(FileSystem::removeFile(a));   // already gone
+    fs::create_directories(root_ / "dir");
+    eng::LogCapture capture;
+    EXPECT_FALSE(FileSystem::removeFile((root_ / "dir").string()));   // no folders
+    EXPECT_TRUE(capture.containsSubstring("cannot remove"));
+}

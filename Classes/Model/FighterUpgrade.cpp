@@ -1,0 +1,5 @@
+#include "Model/FighterUpgrade.h"
+
+FighterUpgrade::FighterUpgrade() = default;
+
+FighterUpgrade::~FighterUpgrade() = default;

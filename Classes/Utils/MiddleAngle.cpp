@@ -1,0 +1,3 @@
+#include "Utils/MiddleAngle.h"
+
+float getMiddleAngle(float, float) { return 0; }
