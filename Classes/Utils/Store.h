@@ -29,8 +29,8 @@ public:
     virtual void setNULL();
 
     // The request for a product: texts "feename", "feecode", "tip", "successtip" and
-    // "feenumber", integers "price" (the yuan charge, truncated) and "feeid" (the item's
-    // number within its kind). Autoreleased; null, with a log line, when the id is not
-    // listed or no payment account is set.
+    // "feenumber", integers "price" (the price in the language's currency, truncated
+    // toward zero) and "feeid" (the item's number within its kind). Autoreleased; null,
+    // with a log line, when the id is not listed or no payment account is set.
     static eng::Dictionary* paymentRequestFor(int productId);
 };
