@@ -94,6 +94,7 @@ bool Store::buy(int productId) {
         eng::log("Store: the host did not take product %d", productId);
         return false;
     }
+    sent_ = request;
     return true;
 }
 
