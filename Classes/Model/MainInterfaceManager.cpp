@@ -20,6 +20,7 @@
 #include "Model/FighterManager.h"
 #include "Model/GalaxyData.h"
 #include "Model/GalaxyManager.h"
+#include "UI/CaptainInfo.h"
 #include "engine/base/Log.h"
 
 MainInterfaceManager gMainInterfaceManager;
@@ -53,7 +54,6 @@ constexpr int kFirstWinAchievementId = 1;
 //   15); showTatterTutorial (event 17); censorNewAchievement after every event;
 // - carousel (MainButtonList::getInstance): censorNewAchievement after every event;
 // - hangar (PlainInfoLayer::getInstance): captainStats (events 10 to 13);
-// - captain screen (CaptainInfo::getInstance): setDimonNumber(total) (event 16);
 // - achievements screen (Achievement::getInstance): reloadShowAchievement(index) when it
 //   shows the page whose gem goals a gain advanced (event 15);
 // - achievement toast: AchievementTip::initLayer with the language text of the record's
@@ -62,7 +62,9 @@ namespace screens {
 void energyChanged(int /*energy*/) {}
 void gemsChanged(int /*total*/, int /*gained*/) {}
 void tatterGained() {}
-void diamondsChanged(int /*total*/) {}
+void diamondsChanged(int total) {
+    if (CaptainInfo* screen = CaptainInfo::getInstance()) screen->setDimonNumber(total);
+}
 void achievementPageChanged(int /*index*/) {}
 void captainStatsChanged() {}
 void censorNewAchievement() {}

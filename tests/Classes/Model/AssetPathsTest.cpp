@@ -185,6 +185,13 @@ struct PackageData {
 
 using Expander = std::function<std::vector<Expanded>(const PackageData&)>;
 
+// A picture per language code: 0 English, 1 Chinese.
+Expander byLanguage(const std::string& stem) {
+    return [stem](const PackageData&) {
+        return std::vector<Expanded>{{stem + "0.png", "language code 0"}, {stem + "1.png", "language code 1"}};
+    };
+}
+
 // The paths the code builds from numbers, by the literal that starts them. A literal that
 // takes numbers and is missing here fails the test, so add it with the data it ranges over.
 const std::map<std::string, Expander>& expansions() {
@@ -239,6 +246,19 @@ const std::map<std::string, Expander>& expansions() {
          }},
         // The default article icon folder.
         {"img/collections", [](const PackageData&) { return std::vector<Expanded>{{"img/collections", "default"}}; }},
+        // The captain screen's portraits.
+        {"img/captains/captain_%d.ccbi",
+         [](const PackageData& d) {
+             std::vector<Expanded> out;
+             for (int id : d.captainIds)
+                 out.push_back({"img/captains/captain_" + std::to_string(id) + ".ccbi", "Units/captain_list"});
+             return out;
+         }},
+        // The shop's tabs, one picture per language code.
+        {"img/image_text/buy_gem_text_%d.png", byLanguage("img/image_text/buy_gem_text_")},
+        {"img/image_text/buy_gem_text_selected_%d.png", byLanguage("img/image_text/buy_gem_text_selected_")},
+        {"img/image_text/buy_energy_text_%d.png", byLanguage("img/image_text/buy_energy_text_")},
+        {"img/image_text/buy_energy_text_selected_%d.png", byLanguage("img/image_text/buy_energy_text_selected_")},
         {"img/captains/captain_%d_icon.png",
          [](const PackageData& d) {
              std::vector<Expanded> out;
