@@ -242,6 +242,8 @@ void IAPLayer::addPackRow(eng::Node* container, int index, float y, int z, bool 
     if (energy) buyButton->setCallback(this, &IAPLayer::touchBuyEnergy);
     else buyButton->setCallback(this, &IAPLayer::touchBuyGem);
     buyButton->setTag(index);
+    if (energy) energyBuyButtons_[index] = buyButton;
+    else gemBuyButtons_[index] = buyButton;
     eng::Menu* menu = eng::Menu::create({buyButton});
     menu->setPosition(0, 0);
     row->addChild(menu);
@@ -319,6 +321,11 @@ void IAPLayer::buildExchange(eng::Node* container) {
     int left = Data::kMaxExchangeGem;
     gData.getExchangeGemNumber(left);
     showExchangesLeft(left);
+}
+
+eng::MenuItemSprite* IAPLayer::buyButton(bool energy, int index) const {
+    if (energy) return index >= 0 && index < kEnergyPacks ? energyBuyButtons_[index] : nullptr;
+    return index >= 0 && index < kGemPacks ? gemBuyButtons_[index] : nullptr;
 }
 
 void IAPLayer::showExchangesLeft(int left) {

@@ -72,6 +72,8 @@ public:
     eng::DigitLabel* gemCostLabel() const { return gemCost_; }
     eng::Label* exchangesLeftLabel() const { return exchangesLeft_; }
     int exchangeCount() const { return exchangeCount_; }
+    // The buy button of pack index 0..6 (gems) or 0..4 (energy); null before its tab is built.
+    eng::MenuItemSprite* buyButton(bool energy, int index) const;
     int productId() const { return productId_; }
 
 private:
@@ -100,6 +102,8 @@ private:
     eng::MenuItemSprite* energyTab_ = nullptr;
     eng::MenuItemSprite* exchangeButton_ = nullptr;
     eng::Label* exchangesLeft_ = nullptr;
+    eng::MenuItemSprite* gemBuyButtons_[7] = {};
+    eng::MenuItemSprite* energyBuyButtons_[5] = {};
     bool maskAwaitingPurchase_ = false;   // the mask is up, the request not sent yet
     bool startedPurchase_ = false;        // the pending purchase is this shop's
 };
