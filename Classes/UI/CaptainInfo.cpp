@@ -16,7 +16,6 @@
 #include "UI/IAPMaskLayer.h"
 #include "UI/NormalTip.h"
 #include "UI/StationCalls.h"
-#include "UI/StatusbarLink.h"
 #include "UI/UtilEx.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/EaseActions.h"

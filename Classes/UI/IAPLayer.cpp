@@ -8,7 +8,6 @@
 #include "UI/IAPMaskLayer.h"
 #include "UI/NormalTip.h"
 #include "UI/StationCalls.h"
-#include "UI/StatusbarLink.h"
 #include "UI/TextFormat.h"
 #include "UI/UtilEx.h"
 #include "Utils/Pay.h"
@@ -124,7 +123,7 @@ IAPLayer* IAPLayer::getInstance() { return gShop; }
 
 bool IAPLayer::init() {
     setBackKeyEnabled(true);
-    if (StatusbarLink::current()) stationCalls().setStatusbarBackKeyEnabled(false);
+    stationCalls().setStatusbarBackKeyEnabled(false);
     const eng::Size win = eng::Director::instance().winSize();
 
     panel_ = eng::Scale9Sprite::create("img/main_under.png");
@@ -453,7 +452,7 @@ void IAPLayer::onBackKey() {
     }
     // A purchase waiting for the host ends only with its answer.
     if (IAPMaskLayer::getInstance()) return;
-    if (StatusbarLink::current()) stationCalls().touchBack();
+    stationCalls().touchBack();
 }
 
 void IAPLayer::moveOutAnimation() {
