@@ -273,14 +273,14 @@ void CaptainInfo::buildInfoBox() {
     for (int slot = 1; slot <= 3; ++slot) {
         const float y = h - 410 - 70.0f * (slot - 1);
         eng::MenuItemSprite* button = CreaterEx::createS9ItemSprite(
-            "img/buttons/bt_skill.png", eng::Size(210, 56), eng::Vec2(16 + 105, y), eng::MenuItem::Handler(), "",
-            eng::Color3B(40, 40, 40), 22, &skillCaptions_[slot - 1]);
+            "img/buttons/bt_skill.png", eng::Size(214, 56), eng::Vec2(16 + 107, y), eng::MenuItem::Handler(), "",
+            eng::Color3B(40, 40, 40), 19, &skillCaptions_[slot - 1]);
         button->setCallback(eng::MenuItem::Handler([this](eng::MenuItem* item) { touchSkillButton(item); }));
         button->setTag(slot);
         button->setCascadeOpacity(true);
         skillsMenu_->addChild(button);
         skillButtons_[slot - 1] = button;
-        skillStatus_[slot - 1] = label("", 22, eng::Color3B(230, 205, 140), eng::Vec2(0, 0.5f), eng::Vec2(238, y));
+        skillStatus_[slot - 1] = label("", 19, eng::Color3B(230, 205, 140), eng::Vec2(0, 0.5f), eng::Vec2(238, y));
         infoBox_->addChild(skillStatus_[slot - 1]);
     }
 }
