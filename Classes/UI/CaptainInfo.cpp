@@ -63,7 +63,6 @@ constexpr float kInfoBoxBelowTop = 70;
 constexpr float kInfoBoxDelay = 0.22f;
 constexpr float kInfoBoxSeconds = 0.28f;
 constexpr float kBuyButtonDelay = 0.4f;
-constexpr float kBuyDelay = 0.2f;
 const eng::Size kPlateSize(180, 48);
 const eng::Size kBuyButtonSize(324, 61);
 constexpr int kBuyMenuZ = 999;
