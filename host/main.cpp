@@ -35,6 +35,7 @@
 #include "GameApplication.h"
 #include "GameNativeInit.h"
 #include "Utils/NetConnection.h"
+#include "Utils/Pay.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -110,9 +111,19 @@ std::unique_ptr<eng::Application> makeApplication(bool demo) {
     };
     return std::make_unique<GameStart>();
 }
+
+// The desktop has no payment service: purchases are answered by its bridge. So that they
+// reach it in every build, it pays with a stand-in account of all zeros unless the build
+// supplied a real one.
+void useDesktopPaymentAccount() {
+    if (Pay::hasPaymentAccount()) return;
+    if (Pay::setPaymentAccount("000000000000", "000000000"))
+        eng::log("voidmantle: purchases use the desktop's stand-in payment account");
+}
 #else
 // Without the game library, the engine's demo stands in for it.
 std::unique_ptr<eng::Application> makeApplication(bool) { return std::make_unique<host::DemoApplication>(); }
+void useDesktopPaymentAccount() {}
 #endif
 
 int badOption(const std::string& message) {
@@ -303,6 +314,7 @@ int main(int argc, char** argv) {
     bridgeOptions.purchases = options.purchases;
     host::DesktopHostBridge bridge(bridgeOptions);
     eng::HostBridge::install(&bridge);
+    useDesktopPaymentAccount();
 
     int status = 0;
     eng::Image last;

@@ -20,6 +20,7 @@
 #include "Model/FighterManager.h"
 #include "Model/GalaxyData.h"
 #include "Model/GalaxyManager.h"
+#include "UI/CaptainInfo.h"
 #include "UI/MainButtonList.h"
 #include "UI/PlainInfoLayer.h"
 #include "UI/Statusbar.h"
@@ -47,10 +48,9 @@ enum AchievementKind {
 // The first finite win advances this record of its galaxy's page.
 constexpr int kFirstWinAchievementId = 1;
 
-// Station screens that this registry keeps current. The status bar, the carousel and the
-// hangar are called here; the work that builds each of the others adds its call in its
-// function here:
-// - captain screen (CaptainInfo::getInstance): setDimonNumber(total) (event 16);
+// Station screens that this registry keeps current. The status bar, the carousel, the
+// hangar and the captain screen are called here; the work that builds each of the others
+// adds its call in its function here:
 // - achievements screen (Achievement::getInstance): reloadShowAchievement(index) when it
 //   shows the page whose gem goals a gain advanced (event 15);
 // - achievement toast: AchievementTip::initLayer with the language text of the record's
@@ -71,7 +71,9 @@ void gemsChanged(int total, int gained) {
 void tatterGained() {
     if (Statusbar* statusbar = Statusbar::getInstance()) statusbar->showTatterTutorial();
 }
-void diamondsChanged(int /*total*/) {}
+void diamondsChanged(int total) {
+    if (CaptainInfo* screen = CaptainInfo::getInstance()) screen->setDimonNumber(total);
+}
 void achievementPageChanged(int /*index*/) {}
 void captainStatsChanged() {
     if (PlainInfoLayer* hangar = PlainInfoLayer::getInstance()) hangar->captainStats();

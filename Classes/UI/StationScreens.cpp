@@ -1,12 +1,14 @@
 #include "UI/StationScreens.h"
 
+#include "UI/CaptainInfo.h"
+#include "UI/IAPLayer.h"
 #include "UI/PlaceholderPanel.h"
 #include "UI/PlainInfoLayer.h"
 #include "engine/ui/MenuItem.h"
 #include "UI/StationPanel.h"
 
 // Screens still to come are placeholders; when the real one exists, its line changes to
-// call it (Collection, Achievement, Options, CaptainInfo, IAPLayer).
+// call it (Collection, Achievement, Options).
 
 namespace {
 
@@ -63,27 +65,25 @@ void StationScreens::showHangarTatterCollection() {
     if (PlainInfoLayer* hangar = PlainInfoLayer::getInstance()) hangar->showTatterCollection();
 }
 
-bool StationScreens::captainScreenExists() {
-    return PlaceholderPanel::getInstance(PlaceholderPanel::kCaptainScreenSlot) != nullptr;
-}
+bool StationScreens::captainScreenExists() { return CaptainInfo::getInstance() != nullptr; }
 
-eng::Node* StationScreens::createCaptainScreen() {
-    return PlaceholderPanel::create(PlaceholderPanel::kCaptainScreenSlot, "Captain screen");
-}
+eng::Node* StationScreens::createCaptainScreen() { return CaptainInfo::initLayer(); }
 
 void StationScreens::captainScreenMoveOut() {
-    if (PlaceholderPanel* open = PlaceholderPanel::getInstance(PlaceholderPanel::kCaptainScreenSlot))
-        open->moveOutAnimation();
+    if (CaptainInfo* open = CaptainInfo::getInstance()) open->moveOutAnimation();
 }
 
-bool StationScreens::shopExists() { return PlaceholderPanel::getInstance(PlaceholderPanel::kShopSlot) != nullptr; }
+bool StationScreens::shopExists() { return IAPLayer::getInstance() != nullptr; }
 
-eng::Node* StationScreens::createShop(bool gemPage) {
-    return PlaceholderPanel::create(PlaceholderPanel::kShopSlot, gemPage ? "Shop (gems)" : "Shop (energy)");
+eng::Node* StationScreens::createShop() { return IAPLayer::initLayer(); }
+
+void StationScreens::shopShowPage(bool gemPage) {
+    if (IAPLayer* open = IAPLayer::getInstance()) {
+        if (gemPage) open->showGemUI();
+        else open->showEnergyUI();
+    }
 }
-
-void StationScreens::shopShowPage(bool) {}
 
 void StationScreens::shopMoveOut() {
-    if (PlaceholderPanel* open = PlaceholderPanel::getInstance(PlaceholderPanel::kShopSlot)) open->moveOutAnimation();
+    if (IAPLayer* open = IAPLayer::getInstance()) open->moveOutAnimation();
 }

@@ -37,7 +37,7 @@ public:
     static eng::Node* createCaptainScreen();   // autoreleased
     static void captainScreenMoveOut();        // when it exists
     static bool shopExists();
-    static eng::Node* createShop(bool gemPage);
+    static eng::Node* createShop();            // autoreleased; add it, then show a page
     static void shopShowPage(bool gemPage);    // when it exists
     static void shopMoveOut();                 // when it exists
 };

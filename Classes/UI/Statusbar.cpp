@@ -440,8 +440,9 @@ void Statusbar::touchEnergybar() {
     if (StationScreens::shopExists()) {
         StationScreens::shopShowPage(false);
         wait = kShopSwitchWait;
-    } else if (eng::Node* shop = StationScreens::createShop(false)) {
+    } else if (eng::Node* shop = StationScreens::createShop()) {
         addChild(shop, -1);
+        StationScreens::shopShowPage(false);
     }
     enabledAllMenu(false);
     scheduleOnce(&Statusbar::reenableMenu, wait);
@@ -455,8 +456,9 @@ void Statusbar::touchGembar() {
     if (StationScreens::shopExists()) {
         StationScreens::shopShowPage(true);
         wait = kShopSwitchWait;
-    } else if (eng::Node* shop = StationScreens::createShop(true)) {
+    } else if (eng::Node* shop = StationScreens::createShop()) {
         addChild(shop, -1);
+        StationScreens::shopShowPage(true);
     }
     enabledAllMenu(false);
     scheduleOnce(&Statusbar::reenableMenu, wait);

@@ -115,7 +115,7 @@ eng::StringValue* formatted(const char* format, int number) {
 
 eng::StringValue* packTip(const char* format, const Pack& pack) {
     char text[160];
-    std::snprintf(text, sizeof text, format, offeredAmount(pack.amount), static_cast<double>(pack.yuan));
+    std::snprintf(text, sizeof text, format, offeredAmount(pack.amount), static_cast<double>(shownPrice(pack)));
     return eng::StringValue::create(text);
 }
 
@@ -169,21 +169,6 @@ float Pay::getCaptainPrice(int item) {
     return i < 0 ? 0.0f : shownPrice(kCaptains[i]);
 }
 
-float Pay::getGemYuanPrice(int item) {
-    int i = gemIndex(item);
-    return i < 0 ? 0.0f : kGemPacks[i].yuan;
-}
-
-float Pay::getEnergyYuanPrice(int item) {
-    int i = energyIndex(item);
-    return i < 0 ? 0.0f : kEnergyPacks[i].yuan;
-}
-
-float Pay::getCaptainYuanPrice(int item) {
-    int i = captainIndex(item);
-    return i < 0 ? 0.0f : kCaptains[i].yuan;
-}
-
 int Pay::getGems(int item) {
     int i = gemIndex(item);
     return i < 0 ? 0 : kGemPacks[i].amount;
@@ -221,7 +206,7 @@ eng::StringValue* Pay::getCaptainTip(int item) {
     if (i < 0) return emptyText();
     char text[160];
     std::snprintf(text, sizeof text, "购买此舰长: 点击确定将会发送一条%.2f元短信,不含信息费.",
-                  static_cast<double>(kCaptains[i].yuan));
+                  static_cast<double>(shownPrice(kCaptains[i])));
     return eng::StringValue::create(text);
 }
 

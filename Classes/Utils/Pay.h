@@ -34,14 +34,11 @@ public:
     static eng::StringValue* getEnergyFeeName(int item);
     static eng::StringValue* getCaptainFeeName(int item);
 
-    // The price to show: in yuan while the language is Chinese, in dollars otherwise.
+    // The price in the language's currency: yuan while the language is Chinese, dollars
+    // otherwise. The request and its confirmation carry it too.
     static float getGemPrice(int item);
     static float getEnergyPrice(int item);
     static float getCaptainPrice(int item);
-    // What the service charges, always in yuan, whatever the language.
-    static float getGemYuanPrice(int item);
-    static float getEnergyYuanPrice(int item);
-    static float getCaptainYuanPrice(int item);
 
     // Contents and the bonus the shop grants on top.
     static int getGems(int item);
@@ -49,7 +46,7 @@ public:
     static int getGemBouns(int item);
     static int getEnergyBouns(int item);
 
-    // The confirmation the host shows before sending, naming the charge in yuan, and the
+    // The confirmation the host shows before sending, naming the item's price, and the
     // success message; the gem and energy amounts are doubled while "firstDeal" is set.
     // Autoreleased; empty outside the range.
     static eng::StringValue* getGemTip(int item);

@@ -13,7 +13,7 @@ struct Item {
     int feeId = 0;
     const char* feeCode = nullptr;
     eng::StringValue* feeName = nullptr;
-    float yuanPrice = 0;
+    float price = 0;
     eng::StringValue* tip = nullptr;
     eng::StringValue* successTip = nullptr;
     const char* payNumber = nullptr;
@@ -25,7 +25,7 @@ Item itemFor(int productId) {
         item.feeId = productId;
         item.feeCode = Pay::getGemFeeCode(productId);
         item.feeName = Pay::getGemFeeName(productId);
-        item.yuanPrice = Pay::getGemYuanPrice(productId);
+        item.price = Pay::getGemPrice(productId);
         item.tip = Pay::getGemTip(productId);
         item.successTip = Pay::getGemSuccessTip(productId);
         item.payNumber = Pay::getGemPayNumber(productId);
@@ -33,7 +33,7 @@ Item itemFor(int productId) {
         item.feeId = productId - 1997;
         item.feeCode = Pay::getCaptainFeeCode(item.feeId);
         item.feeName = Pay::getCaptainFeeName(item.feeId);
-        item.yuanPrice = Pay::getCaptainYuanPrice(item.feeId);
+        item.price = Pay::getCaptainPrice(item.feeId);
         item.tip = Pay::getCaptainTip(item.feeId);
         item.successTip = Pay::getCaptainSuccessTip(item.feeId);
         item.payNumber = Pay::getCaptainPayNumber(item.feeId);
@@ -41,7 +41,7 @@ Item itemFor(int productId) {
         item.feeId = productId - 1000;
         item.feeCode = Pay::getEnergyFeeCode(item.feeId);
         item.feeName = Pay::getEnergyFeeName(item.feeId);
-        item.yuanPrice = Pay::getEnergyYuanPrice(item.feeId);
+        item.price = Pay::getEnergyPrice(item.feeId);
         item.tip = Pay::getEnergyTip(item.feeId);
         item.successTip = Pay::getEnergySuccessTip(item.feeId);
         item.payNumber = Pay::getEnergyPayNumber(item.feeId);
@@ -79,7 +79,7 @@ eng::Dictionary* Store::paymentRequestFor(int productId) {
     eng::Dictionary* request = eng::Dictionary::create();
     request->set("feename", item.feeName);
     request->setString("feecode", item.feeCode);
-    request->setInt("price", static_cast<int>(item.yuanPrice));
+    request->setInt("price", static_cast<int>(item.price));
     request->set("tip", item.tip);
     request->set("successtip", item.successTip);
     request->setInt("feeid", item.feeId);
@@ -94,6 +94,7 @@ bool Store::buy(int productId) {
         eng::log("Store: the host did not take product %d", productId);
         return false;
     }
+    sent_ = request;
     return true;
 }
 

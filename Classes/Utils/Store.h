@@ -7,11 +7,8 @@
 // captains 3 and 4.
 
 #include "engine/base/Callback.h"
+#include "engine/base/Dictionary.h"
 #include "engine/base/Object.h"
-
-namespace eng {
-class Dictionary;
-}
 
 class Store : public eng::Object {
 public:
@@ -23,14 +20,19 @@ public:
     // has taken it; false, with a log line, for a product id that no table lists, without
     // a payment account, or when the host took nothing.
     virtual bool buy(int productId);
+    // The request the last successful buy() handed to the host; null before one.
+    eng::Dictionary* sentRequest() const { return sent_.get(); }
     // Purchases cannot be restored, nor item details read, on this platform.
     virtual void restore(eng::Callback<> onSuccess, eng::Callback<> onFailure);
     virtual void readeIAPInfo(int);
     virtual void setNULL();
 
     // The request for a product: texts "feename", "feecode", "tip", "successtip" and
-    // "feenumber", integers "price" (the yuan charge, truncated) and "feeid" (the item's
-    // number within its kind). Autoreleased; null, with a log line, when the id is not
-    // listed or no payment account is set.
+    // "feenumber", integers "price" (the price in the language's currency, truncated
+    // toward zero) and "feeid" (the item's number within its kind). Autoreleased; null,
+    // with a log line, when the id is not listed or no payment account is set.
     static eng::Dictionary* paymentRequestFor(int productId);
+
+private:
+    eng::Retained<eng::Dictionary> sent_;
 };

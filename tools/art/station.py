@@ -49,10 +49,13 @@ def logo(w, h, text, colour=CYAN, size=None):
     return c.final()
 
 
-def arrow(w, h, colour):
+def arrow(w, h, colour, right=False):
+    """An arrow pointing up, or right for the paging arrows that screens mirror for left."""
     c = Canvas(w, h)
-    c.poly_u([(0.5, 0.04), (0.96, 0.5), (0.66, 0.5), (0.66, 0.96), (0.34, 0.96), (0.34, 0.5), (0.04, 0.5)],
-             fill=rgba(colour), outline=rgba(shade(colour, 0.4)), width=1.2)
+    points = [(0.5, 0.04), (0.96, 0.5), (0.66, 0.5), (0.66, 0.96), (0.34, 0.96), (0.34, 0.5), (0.04, 0.5)]
+    if right:
+        points = [(1 - y, x) for x, y in points]
+    c.poly_u(points, fill=rgba(colour), outline=rgba(shade(colour, 0.4)), width=1.2)
     return c.final()
 
 
@@ -202,11 +205,11 @@ def write_all(out):
     for x, y, dx, dy in ((2, 2, 1, 1), (62, 2, -1, 1), (2, 62, 1, -1), (62, 62, -1, -1)):
         c.d.line([c.p(x, y + dy * 16), c.p(x, y), c.p(x + dx * 16, y)], fill=rgba(PANEL_EDGE), width=3 * c.ss)
     out.save("img/blue_corners.png", c.final())
-    for name, col in (("arrow_blue", (60, 150, 255)), ("arrow_green", GREEN),
-                      ("arrow_captain", GOLD), ("arrow_can_upgrade", GREEN)):
+    for name, col in (("arrow_blue", (60, 150, 255)), ("arrow_green", GREEN), ("arrow_can_upgrade", GREEN)):
         out.save("img/%s.png" % name, arrow(32, 40, col))
     # Points from what a fighter is to what it becomes.
     out.save("img/arrow_white.png", arrow_right(40, 32, WHITE))
+    out.save("img/arrow_captain.png", arrow(40, 32, GOLD, right=True))
 
     blue, orange = (40, 120, 210), (230, 120, 30)
     out.save(BT + "bt_back.png", button(96, 64, blue, label="\u25c0", radius=12))

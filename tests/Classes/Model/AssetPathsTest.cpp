@@ -246,6 +246,19 @@ const std::map<std::string, Expander>& expansions() {
          }},
         // The default article icon folder.
         {"img/collections", [](const PackageData&) { return std::vector<Expanded>{{"img/collections", "default"}}; }},
+        // The captain screen's portraits.
+        {"img/captains/captain_%d.ccbi",
+         [](const PackageData& d) {
+             std::vector<Expanded> out;
+             for (int id : d.captainIds)
+                 out.push_back({"img/captains/captain_" + std::to_string(id) + ".ccbi", "Units/captain_list"});
+             return out;
+         }},
+        // The shop's tabs, one picture per language code.
+        {"img/image_text/buy_gem_text_%d.png", byLanguage("img/image_text/buy_gem_text_")},
+        {"img/image_text/buy_gem_text_selected_%d.png", byLanguage("img/image_text/buy_gem_text_selected_")},
+        {"img/image_text/buy_energy_text_%d.png", byLanguage("img/image_text/buy_energy_text_")},
+        {"img/image_text/buy_energy_text_selected_%d.png", byLanguage("img/image_text/buy_energy_text_selected_")},
         {"img/captains/captain_%d_icon.png",
          [](const PackageData& d) {
              std::vector<Expanded> out;

@@ -9,6 +9,7 @@
 #include "Model/DataManager.h"
 #include "StationFixture.h"
 #include "UI/GalaxyMap.h"
+#include "UI/IAPLayer.h"
 #include "UI/MissionList.h"
 #include "UI/NormalTip.h"
 #include "UI/PlaceholderPanel.h"
@@ -177,8 +178,7 @@ TEST_F(MissionListTest, AShortBalanceAsksToBuyAndTheListStaysUsable) {
     EXPECT_EQ(savedEnergy(), 0);
     EXPECT_TRUE(list->isEnabled());
     tip->touchOK();   // to the shop's energy page
-    ASSERT_NE(PlaceholderPanel::getInstance(PlaceholderPanel::kShopSlot), nullptr);
-    EXPECT_EQ(PlaceholderPanel::getInstance(PlaceholderPanel::kShopSlot)->note(), "Shop (energy): not built yet");
+    ASSERT_NE(IAPLayer::getInstance(), nullptr);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "Model/CommonSave.h"
 #include "Model/Data.h"
 #include "Model/DataLoader.h"
+#include "Model/PendingPurchase.h"
 #include "Classes/Model/TestDataLoader.h"
 #include "Model/GalaxyManager.h"
 #include "Model/MainInterfaceManager.h"
@@ -103,6 +104,8 @@ protected:
         audio.useSilentBackend();
         gAudioManager.setEffectsVolume(1);
         gAudioManager.setMusicVolume(1);
+        // The purchase record listens for the whole process: it is there before the count.
+        PendingPurchase::instance().reset();
         baseline_ = eng::Object::liveCount();
         setWindow(1136);
 
@@ -115,6 +118,10 @@ protected:
         savedGalaxies_ = gGalaxyManager;
         gGalaxyManager = nullptr;
         writeGalaxies(standardGalaxies());
+        // The captain screen reads the captains as the packaging tool writes them.
+        for (const char* file : {"Units/captain_list", "Units/Captain01", "Units/Captain02", "Units/Captain03",
+                                 "Units/Captain04", "Units/captainSkills_list"})
+            writeScrambled(file, packagefiles::resource(file));
         gMainInterfaceManager.registerEventObserve();
         NetConnection::setServerBase("");
         audio.clearRecord();
@@ -148,6 +155,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
         EXPECT_EQ(eng::Object::liveCount(), baseline_) << "objects left alive after the station ended";
+        PendingPurchase::instance().stopListening();
     }
 
     void setWindow(float height) {

@@ -14,7 +14,9 @@
 #include "GameObject/Captain.h"
 #include "Model/DataManager.h"
 #include "StationFixture.h"
+#include "UI/CaptainInfo.h"
 #include "UI/GalaxyMap.h"
+#include "UI/IAPLayer.h"
 #include "UI/MiniLoading.h"
 #include "UI/MissionList.h"
 #include "UI/NormalTip.h"
@@ -194,7 +196,7 @@ TEST_F(StatusbarTest, TheHeadOpensTheCaptainScreenByLoweringTheStandAndBackRaise
     ASSERT_NE(openHub(), nullptr);
     tap(centre(bar()->captainHead()));
     EXPECT_FALSE(bar()->menu()->isEnabled());
-    PlaceholderPanel* screen = PlaceholderPanel::getInstance(PlaceholderPanel::kCaptainScreenSlot);
+    CaptainInfo* screen = CaptainInfo::getInstance();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->parent(), bar());
     EXPECT_EQ(screen->zOrder(), -1);
@@ -211,8 +213,8 @@ TEST_F(StatusbarTest, TheHeadOpensTheCaptainScreenByLoweringTheStandAndBackRaise
     tap(centre(bar()->backCaptainItem()));
     EXPECT_EQ(bar()->backCaptainItem(), nullptr);
     EXPECT_TRUE(bar()->captainHead()->isVisible());
-    EXPECT_EQ(PlaceholderPanel::getInstance(PlaceholderPanel::kCaptainScreenSlot), nullptr);
     frames(20);   // 0.62 s
+    EXPECT_EQ(CaptainInfo::getInstance(), nullptr);
     EXPECT_TRUE(bar()->isStandUp());
     EXPECT_TRUE(bar()->menu()->isEnabled());
     EXPECT_TRUE(MainButtonList::getInstance()->carousel()->getHasTargetDelegate());
@@ -224,22 +226,21 @@ TEST_F(StatusbarTest, TheBarsOpenTheShopOnTheirPageAndTheStageListHidesMeanwhile
     tap(centre(GalaxyMap::getInstance()->pointOf(1)));
     ASSERT_NE(MissionList::getInstance(), nullptr);
     tap(centre(bar()->gemBar()));
-    PlaceholderPanel* shop = PlaceholderPanel::getInstance(PlaceholderPanel::kShopSlot);
+    IAPLayer* shop = IAPLayer::getInstance();
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->note(), "Shop (gems): not built yet");
     EXPECT_FALSE(MissionList::getInstance()->isVisible());
     frames(18);
     EXPECT_TRUE(bar()->isStandDown());
     EXPECT_TRUE(bar()->menu()->isEnabled());   // after 0.6 s
     // The shop is open: the other bar switches its page, and the wait is shorter.
     tap(centre(bar()->energyBar()));
-    EXPECT_EQ(PlaceholderPanel::getInstance(PlaceholderPanel::kShopSlot), shop);
+    EXPECT_EQ(IAPLayer::getInstance(), shop);
     frames(10);
     EXPECT_TRUE(bar()->menu()->isEnabled());
     tap(centre(bar()->backButton()));
     frames(20);
     EXPECT_TRUE(bar()->isStandUp());
-    EXPECT_EQ(PlaceholderPanel::getInstance(PlaceholderPanel::kShopSlot), nullptr);
+    EXPECT_EQ(IAPLayer::getInstance(), nullptr);
     EXPECT_TRUE(MissionList::getInstance()->isVisible());
 }
 
@@ -248,7 +249,7 @@ TEST_F(StatusbarTest, TheHeadOpensNothingWhileTheStandSlides) {
     bar()->moveToDown();
     frames(3);
     bar()->touchCaptainHead();
-    EXPECT_EQ(PlaceholderPanel::getInstance(PlaceholderPanel::kCaptainScreenSlot), nullptr);
+    EXPECT_EQ(CaptainInfo::getInstance(), nullptr);
     EXPECT_FALSE(bar()->menu()->isEnabled());
     frames(18);
     EXPECT_TRUE(bar()->menu()->isEnabled());

@@ -43,13 +43,17 @@ TEST_F(PayTest, ShortNumbersAndTheEdgesOfEachRange) {
     EXPECT_EQ(text(Pay::getEnergyTip(0)), "");
 }
 
-TEST_F(PayTest, ShownPricesFollowTheLanguageAndChargesDoNot) {
+TEST_F(PayTest, PricesAndTheConfirmationFollowTheLanguage) {
     const struct {
         VDLangCode code;
         float gem1, gem7, energy3, captain3;
+        const char* gem7Tip;
+        const char* captain4Tip;
     } cases[] = {
-        {kLangZh, 1.0f, 20.0f, 5.0f, 4.0f},
-        {kLangEn, 0.99f, 59.99f, 3.99f, 0.64f},
+        {kLangZh, 1.0f, 20.0f, 5.0f, 4.0f, "购买200000宝石: 点击确定将会发送一条20.00元短信,不含信息费.",
+         "购买此舰长: 点击确定将会发送一条6.00元短信,不含信息费."},
+        {kLangEn, 0.99f, 59.99f, 3.99f, 0.64f, "购买200000宝石: 点击确定将会发送一条59.99元短信,不含信息费.",
+         "购买此舰长: 点击确定将会发送一条0.99元短信,不含信息费."},
     };
     for (const auto& c : cases) {
         useLanguage(c.code);
@@ -57,16 +61,13 @@ TEST_F(PayTest, ShownPricesFollowTheLanguageAndChargesDoNot) {
         EXPECT_FLOAT_EQ(Pay::getGemPrice(7), c.gem7) << c.code;
         EXPECT_FLOAT_EQ(Pay::getEnergyPrice(3), c.energy3) << c.code;
         EXPECT_FLOAT_EQ(Pay::getCaptainPrice(23), c.captain3) << c.code;
-
-        EXPECT_FLOAT_EQ(Pay::getGemYuanPrice(7), 20.0f);
-        EXPECT_FLOAT_EQ(Pay::getEnergyYuanPrice(13), 5.0f);
-        EXPECT_FLOAT_EQ(Pay::getCaptainYuanPrice(4), 6.0f);
-        // The confirmation names what is charged, in yuan.
-        EXPECT_EQ(text(Pay::getGemTip(7)), "购买200000宝石: 点击确定将会发送一条20.00元短信,不含信息费.");
+        EXPECT_EQ(text(Pay::getGemTip(7)), c.gem7Tip) << c.code;
+        EXPECT_EQ(text(Pay::getCaptainTip(4)), c.captain4Tip) << c.code;
     }
 }
 
 TEST_F(PayTest, FirstDealDoublesTheAmountsNamedInTheTexts) {
+    useLanguage(kLangZh);
     setFirstDeal(1);
     EXPECT_EQ(text(Pay::getGemTip(1)), "购买20000宝石: 点击确定将会发送一条1.00元短信,不含信息费.");
     EXPECT_EQ(text(Pay::getGemSuccessTip(1)), "发送成功！已经成功获得20000宝石！");

@@ -18,13 +18,13 @@ struct Expected {
     int productId;
     const char* feename;
     const char* feecode;
-    int price;   // yuan
+    int price;   // in the language's currency, truncated
     int feeid;
     const char* tip;
     const char* successtip;
 };
 
-const Expected kProducts[] = {
+const Expected kChineseProducts[] = {
     {1, "gems_1", "12345678901201", 1, 1, "购买10000宝石: 点击确定将会发送一条1.00元短信,不含信息费.",
      "发送成功！已经成功获得10000宝石！"},
     {2, "gems_2", "12345678901202", 3, 2, "购买30000宝石: 点击确定将会发送一条3.00元短信,不含信息费.",
@@ -55,6 +55,39 @@ const Expected kProducts[] = {
      "发送成功！已经成功获得此舰长！"},
 };
 
+// Outside Chinese the prices are dollars: "price" is the dollar price truncated, and the
+// confirmation names it.
+const Expected kEnglishProducts[] = {
+    {1, "gems_1", "12345678901201", 0, 1, "购买10000宝石: 点击确定将会发送一条0.99元短信,不含信息费.",
+     "发送成功！已经成功获得10000宝石！"},
+    {2, "gems_2", "12345678901202", 1, 2, "购买30000宝石: 点击确定将会发送一条1.99元短信,不含信息费.",
+     "发送成功！已经成功获得30000宝石！"},
+    {3, "gems_3", "12345678901203", 3, 3, "购买50000宝石: 点击确定将会发送一条3.99元短信,不含信息费.",
+     "发送成功！已经成功获得50000宝石！"},
+    {4, "gems_4", "12345678901204", 7, 4, "购买70000宝石: 点击确定将会发送一条7.99元短信,不含信息费.",
+     "发送成功！已经成功获得70000宝石！"},
+    {5, "gems_5", "12345678901205", 15, 5, "购买100000宝石: 点击确定将会发送一条15.99元短信,不含信息费.",
+     "发送成功！已经成功获得100000宝石！"},
+    {6, "gems_6", "12345678901206", 31, 6, "购买150000宝石: 点击确定将会发送一条31.99元短信,不含信息费.",
+     "发送成功！已经成功获得150000宝石！"},
+    {7, "gems_7", "12345678901207", 59, 7, "购买200000宝石: 点击确定将会发送一条59.99元短信,不含信息费.",
+     "发送成功！已经成功获得200000宝石！"},
+    {1001, "energy_1", "12345678901208", 0, 1, "购买2能量: 点击确定将会发送一条0.99元短信,不含信息费.",
+     "发送成功！已经成功获得2能量！"},
+    {1002, "energy_2", "12345678901209", 1, 2, "购买6能量: 点击确定将会发送一条1.99元短信,不含信息费.",
+     "发送成功！已经成功获得6能量！"},
+    {1003, "energy_3", "12345678901210", 3, 3, "购买10能量: 点击确定将会发送一条3.99元短信,不含信息费.",
+     "发送成功！已经成功获得10能量！"},
+    {1004, "energy_4", "12345678901211", 7, 4, "购买14能量: 点击确定将会发送一条7.99元短信,不含信息费.",
+     "发送成功！已经成功获得14能量！"},
+    {1005, "energy_5", "12345678901212", 15, 5, "购买20能量: 点击确定将会发送一条15.99元短信,不含信息费.",
+     "发送成功！已经成功获得20能量！"},
+    {2000, "captain_3", "12345678901213", 0, 3, "购买此舰长: 点击确定将会发送一条0.64元短信,不含信息费.",
+     "发送成功！已经成功获得此舰长！"},
+    {2001, "captain_4", "12345678901214", 0, 4, "购买此舰长: 点击确定将会发送一条0.99元短信,不含信息费.",
+     "发送成功！已经成功获得此舰长！"},
+};
+
 std::string textAt(eng::Dictionary* d, const char* key) {
     auto* v = d->getAs<eng::StringValue>(key);
     return v ? v->value : "<not a text>";
@@ -65,13 +98,16 @@ int intAt(eng::Dictionary* d, const char* key) {
     return v ? v->value : -999;
 }
 
-// The payment service charges in yuan whatever language the screens show, so the
-// request is the same in every language.
-TEST_F(StoreTest, EachProductBuildsItsExactRequestInEveryLanguage) {
-    for (VDLangCode code : {kLangZh, kLangEn}) {
-        useLanguage(code);
-        for (const Expected& e : kProducts) {
-            SCOPED_TRACE("product " + std::to_string(e.productId) + ", language " + std::to_string(code));
+TEST_F(StoreTest, EachProductBuildsItsExactRequestInEachLanguage) {
+    const struct {
+        VDLangCode code;
+        const Expected* products;
+    } languages[] = {{kLangZh, kChineseProducts}, {kLangEn, kEnglishProducts}};
+    for (const auto& language : languages) {
+        useLanguage(language.code);
+        for (size_t i = 0; i < std::size(kChineseProducts); ++i) {
+            const Expected& e = language.products[i];
+            SCOPED_TRACE("product " + std::to_string(e.productId) + ", language " + std::to_string(language.code));
             eng::Dictionary* request = Store::paymentRequestFor(e.productId);
             ASSERT_NE(request, nullptr);
             EXPECT_EQ(request->size(), 7u);
@@ -87,6 +123,8 @@ TEST_F(StoreTest, EachProductBuildsItsExactRequestInEveryLanguage) {
 }
 
 TEST_F(StoreTest, BuyHandsTheRequestToTheHost) {
+    useLanguage(kLangZh);
+    const auto& kProducts = kChineseProducts;
     FakeHostBridge host;
     Store* store = Store::initWithSEL(nullptr, nullptr, nullptr);
     ASSERT_NE(store, nullptr);
@@ -106,6 +144,7 @@ TEST_F(StoreTest, BuyHandsTheRequestToTheHost) {
 }
 
 TEST_F(StoreTest, FirstDealDoublesTheAmountsTheHostShows) {
+    useLanguage(kLangZh);
     FakeHostBridge host;
     setFirstDeal(1);
     ASSERT_TRUE(Store::initWithSEL(nullptr, nullptr, nullptr)->buy(1));
