@@ -226,7 +226,7 @@ TEST_F(CaptainInfoTest, TheTopLevelAndAFreeLevelTakeNoDiamonds) {
     CaptainInfo* screen = open();
     EXPECT_FALSE(screen->upgradeButton()->isEnabled());
     EXPECT_EQ(screen->upgradeButton()->opacity(), 120);
-    EXPECT_EQ(title(screen->upgradeButton()), "Max");
+    EXPECT_EQ(title(screen->upgradeButton()), "MAX");
     EXPECT_EQ(screen->experienceShown(), 0);
     EXPECT_EQ(screen->experienceNeeded(), 100);
     began(centreOf(screen->upgradeButton()));
