@@ -190,12 +190,15 @@ def write_all(out):
         c.d.line([c.p(x, y + dy * 16), c.p(x, y), c.p(x + dx * 16, y)], fill=rgba(PANEL_EDGE), width=3 * c.ss)
     out.save("img/blue_corners.png", c.final())
     for name, col in (("arrow_blue", (60, 150, 255)), ("arrow_green", GREEN), ("arrow_white", WHITE),
-                      ("arrow_captain", GOLD), ("arrow_can_upgrade", GREEN)):
+                      ("arrow_can_upgrade", GREEN)):
         out.save("img/%s.png" % name, arrow(32, 40, col))
+    # Paging arrows point right; the screens mirror the one that goes back.
+    out.save("img/arrow_captain.png", arrow(32, 40, GOLD).rotate(-90, expand=True))
 
     blue, orange = (40, 120, 210), (230, 120, 30)
     out.save(BT + "bt_back.png", button(96, 64, blue, label="\u25c0", radius=12))
-    out.save(BT + "bt_below.png", button(120, 48, blue, label="\u25bc", radius=10))
+    # A tab hanging from a title bar; pages put their own caption and arrow on it.
+    out.save(BT + "bt_below.png", button(256, 48, blue, radius=10))
     out.save(BT + "bt_blue_4px.png", button(160, 56, blue, radius=4))
     out.save(BT + "bt_buy_more.png", button(180, 64, orange, label="+", radius=12))
     out.save(BT + "bt_list_disabled.png", button(64, 64, blue, "disabled", radius=10))
