@@ -13,6 +13,7 @@
 #include "GameObject/CollectionType.h"
 #include "GameObject/FighterType.h"
 #include "GameObject/SkillType.h"
+#include "Language/Language.h"
 #include "Model/CaptainLoader.h"
 #include "Model/CaptainSkillsLoader.h"
 #include "Model/CommonSave.h"
@@ -20,7 +21,11 @@
 #include "Model/FighterManager.h"
 #include "Model/GalaxyData.h"
 #include "Model/GalaxyManager.h"
+#include "UI/Achievement.h"
+#include "UI/AchievementTip.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 
 MainInterfaceManager gMainInterfaceManager;
 
@@ -54,19 +59,25 @@ constexpr int kFirstWinAchievementId = 1;
 // - carousel (MainButtonList::getInstance): censorNewAchievement after every event;
 // - hangar (PlainInfoLayer::getInstance): captainStats (events 10 to 13);
 // - captain screen (CaptainInfo::getInstance): setDimonNumber(total) (event 16);
-// - achievements screen (Achievement::getInstance): reloadShowAchievement(index) when it
-//   shows the page whose gem goals a gain advanced (event 15);
-// - achievement toast: AchievementTip::initLayer with the language text of the record's
-//   key, added to the running scene at z-order 99999.
 namespace screens {
 void energyChanged(int /*energy*/) {}
 void gemsChanged(int /*total*/, int /*gained*/) {}
 void tatterGained() {}
 void diamondsChanged(int /*total*/) {}
-void achievementPageChanged(int /*index*/) {}
 void captainStatsChanged() {}
 void censorNewAchievement() {}
-void toast(const AchievementType& /*record*/) {}
+
+// The open achievements page refreshes its rows when it shows that page.
+void achievementPageChanged(int index) {
+    if (Achievement* page = Achievement::getInstance()) page->reloadShowAchievement(index);
+}
+
+void toast(const AchievementType& record) {
+    eng::Scene* scene = eng::Director::instance().runningScene();
+    if (!scene) return;
+    if (AchievementTip* tip = AchievementTip::initLayer(gLanguage.getString(record.getKey().c_str())))
+        scene->addChild(tip, AchievementTip::kZOrder);
+}
 } // namespace screens
 
 const char* eventName(int eventId) {

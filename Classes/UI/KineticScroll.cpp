@@ -55,12 +55,16 @@ KineticScroll::Release KineticScroll::end(eng::Vec2 touch) {
 bool KineticScroll::step() {
     if (!list_) return false;
     float y = list_->position().y;
+    // The spring only nears the end; the last half point snaps, so that the list is back
+    // in range (and a tap is a tap again) once the motion can no longer be seen.
     if (y < 0) {
-        list_->setPositionY(y * (1 - kSpring));
+        y *= 1 - kSpring;
+        list_->setPositionY(y > -kSnap ? 0 : y);
         return true;
     }
     if (y > maxY_) {
-        list_->setPositionY(y - kSpring * (y - maxY_));
+        y -= kSpring * (y - maxY_);
+        list_->setPositionY(y - maxY_ < kSnap ? maxY_ : y);
         return true;
     }
     if (std::fabs(velocity_) <= kStopSpeed) return false;

@@ -25,6 +25,7 @@ public:
     static constexpr float kFriction = 0.85f;      // per frame
     static constexpr float kStopSpeed = 0.5f;
     static constexpr float kSpring = 0.26f;        // of the overshoot, per frame
+    static constexpr float kSnap = 0.5f;           // an overshoot this small ends the spring
     static constexpr float kCreep = 1136;          // drag resistance past an end
 
     enum class Release {
