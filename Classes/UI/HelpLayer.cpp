@@ -121,7 +121,9 @@ bool HelpLayer::init() {
                                       eng::MenuItem::Handler([this](eng::MenuItem*) { touchClose(); }, this));
 
     scheduleUpdate();
-    setTouchPriority(0);
+    // Before its own backdrop, which takes every tap on the panel; not swallowing, so
+    // that the title bar's back tab still gets its taps.
+    setTouchPriority(eng::kMenuTouchPriority - 1);
     setSwallowsTouches(false);
     setTouchEnabled(true);
     return true;

@@ -6,7 +6,6 @@
 #include "Language/Language.h"
 #include "Model/CommonSave.h"
 #include "Model/DataLoader.h"
-#include "Model/GalaxyData.h"
 #include "UI/AboutLayer.h"
 #include "UI/ButtonSound.h"
 #include "UI/CreaterEx.h"
@@ -79,8 +78,7 @@ Options::~Options() {
 const char* Options::currentScreenTune() {
     if (screenlinks::titleExists()) return "Sounds/music_title.mp3";
     if (screenlinks::statusbarExists()) return "Sounds/music_spacestation.mp3";
-    return GalaxyData::isEndlessMode(gGameDirector.getGalaxy()) ? "Sounds/music_blackhole.mp3"
-                                                                 : "Sounds/music_galaxy.mp3";
+    return screenlinks::battleIsEndless() ? "Sounds/music_blackhole.mp3" : "Sounds/music_galaxy.mp3";
 }
 
 eng::MenuItemSprite* Options::textButton(const char* key, eng::Vec2 at, void (Options::*touch)(), ButtonLabel slot) {

@@ -1,5 +1,7 @@
 #include "UI/ScreenLinks.h"
 
+#include "Game/GameDirector.h"
+#include "Model/GalaxyData.h"
 #include "UI/StatusbarLink.h"
 
 ScreenLinks gScreenLinks;
@@ -19,6 +21,11 @@ bool titleExists() { return gScreenLinks.titleExists && gScreenLinks.titleExists
 bool statusbarExists() {
     if (gScreenLinks.statusbarExists) return gScreenLinks.statusbarExists();
     return StatusbarLink::current() != nullptr;
+}
+
+bool battleIsEndless() {
+    if (gScreenLinks.battleIsEndless) return gScreenLinks.battleIsEndless();
+    return GalaxyData::isEndlessMode(gGameDirector.getGalaxy());
 }
 
 void changeLanguage() {

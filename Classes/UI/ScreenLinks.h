@@ -9,6 +9,7 @@
 struct ScreenLinks {
     std::function<bool()> titleExists;                // the title screen is on stage
     std::function<bool()> statusbarExists;            // empty: a registered StatusbarLink counts
+    std::function<bool()> battleIsEndless;            // empty: the galaxy the director chose is endless
     // Redraw their texts and pictures in the language just loaded.
     std::function<void()> titleChangeLanguage;        // MainMenuScene::changeLanguage
     std::function<void()> carouselChangeLanguage;     // MainButtonList::changeLanguage
@@ -25,6 +26,7 @@ extern ScreenLinks gScreenLinks;
 namespace screenlinks {
 bool titleExists();
 bool statusbarExists();
+bool battleIsEndless();
 // The title, the carousel and the status bar, each while it exists.
 void changeLanguage();
 // The carousel's and the status bar's badges, each while it exists.
