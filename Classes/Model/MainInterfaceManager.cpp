@@ -51,8 +51,9 @@ enum AchievementKind {
 // The first finite win advances this record of its galaxy's page.
 constexpr int kFirstWinAchievementId = 1;
 
-// Station screens that this registry keeps current. None of them is built yet, and the
-// work that builds each one adds its call in its function here:
+// Station screens that this registry keeps current. The achievements page and its toast
+// are wired below; the others are not built yet, and the work that builds each one adds
+// its call in its function here:
 // - status bar (Statusbar::getInstance): setEnergyProgress(energy), and setCountdownLabel
 //   at energy 9 (event 14); setGemNumber(total) and playGemBarAnimation(gained) (event
 //   15); showTatterTutorial (event 17); censorNewAchievement after every event;

@@ -184,7 +184,8 @@ def write_all(out):
     out.save("img/plain_level_progress_0.png", bar(300, 14, None, back=True))
     out.save("img/plain_level_progress_1.png", bar(296, 10, CYAN))
     out.save("img/fighter_locked_tip.png", panel(200, 48, fill=(50, 20, 16), edge=ORANGE, radius=8, corners=False))
-    out.save("img/new_achievement_box.png", panel(400, 80, fill=(40, 36, 10), edge=GOLD, radius=12))
+    # Light, for the toast's dark grey caption and brown name.
+    out.save("img/new_achievement_box.png", panel(400, 80, fill=(250, 226, 150), edge=GOLD, radius=12, alpha=240))
     c = Canvas(64, 64)
     for x, y, dx, dy in ((2, 2, 1, 1), (62, 2, -1, 1), (2, 62, 1, -1), (62, 62, -1, -1)):
         c.d.line([c.p(x, y + dy * 16), c.p(x, y), c.p(x + dx * 16, y)], fill=rgba(PANEL_EDGE), width=3 * c.ss)
