@@ -15,9 +15,7 @@ class HelpAndCreditsTest : public stationtest::StationPageTest {
 protected:
     void SetUp() override {
         StationPageTest::SetUp();
-        for (const char* unit : {"player_fighter_list", "pf1", "pf21", "pf41", "pf61", "pf81"})
-            package.write(std::string("Units/") + unit, scrambled(packagefiles::resource(std::string("Units/") + unit)));
-        ASSERT_TRUE(gDataLoader.loadFighterList());
+        loadPlayerFighters();
     }
 
     // A panel on a page in the stand, as the options page opens it.

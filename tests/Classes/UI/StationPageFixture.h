@@ -142,6 +142,23 @@ protected:
         UiSceneTest::TearDown();
     }
 
+    // The package's player fighter list and the file of every fighter it names, scrambled
+    // into the test package, then loaded.
+    void loadPlayerFighters() {
+        const std::string list = packagefiles::resource("Units/player_fighter_list");
+        package.write("Units/player_fighter_list", scrambled(list));
+        size_t start = 0;
+        while (start < list.size()) {
+            size_t end = list.find('\n', start);
+            if (end == std::string::npos) end = list.size();
+            const std::string name = list.substr(start, list.find(',', start) - start);
+            if (!name.empty() && end > start)
+                package.write("Units/" + name, scrambled(packagefiles::resource("Units/" + name)));
+            start = end + 1;
+        }
+        ASSERT_TRUE(gDataLoader.loadFighterList());
+    }
+
     static std::string scrambled(std::string text) {
         const size_t n = std::strlen(kKey);
         for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ kKey[i % n]);

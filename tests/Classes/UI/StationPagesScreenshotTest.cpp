@@ -63,9 +63,7 @@ protected:
         eng::TextureCache::instance().removeAll();
         d.setRenderer(renderer().get());
         renderer()->setClearColor(eng::Color4F(0, 0, 0, 1));
-        for (const char* unit : {"player_fighter_list", "pf1", "pf21", "pf41", "pf61", "pf81"})
-            package.write(std::string("Units/") + unit, scrambled(packagefiles::resource(std::string("Units/") + unit)));
-        ASSERT_TRUE(gDataLoader.loadFighterList());
+        loadPlayerFighters();
         reloadAchievements();
         const std::string collections = packagefiles::resource("Units/Collection");
         ASSERT_TRUE(CollectionLoader().parseFromXml(collections.data(), collections.size()));
