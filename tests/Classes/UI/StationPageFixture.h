@@ -98,7 +98,11 @@ protected:
             gGalaxyManager->addGalaxy(std::move(galaxy));
         }
 
+        savedLinks = gScreenLinks;
         gScreenLinks = ScreenLinks();
+        gScreenLinks.titleExists = [] { return false; };
+        gScreenLinks.statusbarExists = [] { return false; };
+        gScreenLinks.battleIsEndless = [] { return false; };
         gScreenLinks.carouselCensorNewAchievement = [this] { links.push_back("carousel achievement"); };
         gScreenLinks.statusbarCensorNewAchievement = [this] { links.push_back("statusbar achievement"); };
         gScreenLinks.carouselCensorNewCollection = [this] { links.push_back("carousel collection"); };
@@ -120,7 +124,7 @@ protected:
     void TearDown() override {
         if (stand) stand->removeFromParent();
         d.end();
-        gScreenLinks = ScreenLinks();
+        gScreenLinks = savedLinks;
         gMainInterfaceManager.removeEventObserve();
         gMainInterfaceManager.removeAllAchievementGalaxy();
         gMainInterfaceManager.removeAllCollectionGalaxy();
@@ -270,6 +274,7 @@ protected:
     eng::Node* stand = nullptr;
     EventRecorder events;
     std::vector<std::string> links;
+    ScreenLinks savedLinks;   // what the game wired, put back afterwards
 };
 
 } // namespace stationtest
