@@ -13,6 +13,7 @@
 #include "GameObject/CollectionType.h"
 #include "GameObject/FighterType.h"
 #include "GameObject/SkillType.h"
+#include "Language/Language.h"
 #include "Model/CaptainLoader.h"
 #include "Model/CaptainSkillsLoader.h"
 #include "Model/CommonSave.h"
@@ -20,11 +21,15 @@
 #include "Model/FighterManager.h"
 #include "Model/GalaxyData.h"
 #include "Model/GalaxyManager.h"
+#include "UI/Achievement.h"
+#include "UI/AchievementTip.h"
 #include "UI/CaptainInfo.h"
 #include "UI/MainButtonList.h"
 #include "UI/PlainInfoLayer.h"
 #include "UI/Statusbar.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -48,13 +53,7 @@ enum AchievementKind {
 // The first finite win advances this record of its galaxy's page.
 constexpr int kFirstWinAchievementId = 1;
 
-// Station screens that this registry keeps current. The status bar, the carousel, the
-// hangar and the captain screen are called here; the work that builds each of the others
-// adds its call in its function here:
-// - achievements screen (Achievement::getInstance): reloadShowAchievement(index) when it
-//   shows the page whose gem goals a gain advanced (event 15);
-// - achievement toast: AchievementTip::initLayer with the language text of the record's
-//   key, added to the running scene at z-order 99999.
+// The station screens this registry keeps current, each when it is open.
 namespace screens {
 void energyChanged(int energy) {
     Statusbar* statusbar = Statusbar::getInstance();
@@ -74,7 +73,10 @@ void tatterGained() {
 void diamondsChanged(int total) {
     if (CaptainInfo* screen = CaptainInfo::getInstance()) screen->setDimonNumber(total);
 }
-void achievementPageChanged(int /*index*/) {}
+// The open achievements page refreshes its rows when it shows that page.
+void achievementPageChanged(int index) {
+    if (Achievement* page = Achievement::getInstance()) page->reloadShowAchievement(index);
+}
 void captainStatsChanged() {
     if (PlainInfoLayer* hangar = PlainInfoLayer::getInstance()) hangar->captainStats();
 }
@@ -82,7 +84,12 @@ void censorNewAchievement() {
     if (Statusbar* statusbar = Statusbar::getInstance()) statusbar->censorNewAchievement();
     if (MainButtonList* carousel = MainButtonList::getInstance()) carousel->censorNewAchievement();
 }
-void toast(const AchievementType& /*record*/) {}
+void toast(const AchievementType& record) {
+    eng::Scene* scene = eng::Director::instance().runningScene();
+    if (!scene) return;
+    if (AchievementTip* tip = AchievementTip::initLayer(gLanguage.getString(record.getKey().c_str())))
+        scene->addChild(tip, AchievementTip::kZOrder);
+}
 } // namespace screens
 
 const char* eventName(int eventId) {

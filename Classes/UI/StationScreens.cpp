@@ -2,21 +2,22 @@
 
 #include "UI/CaptainInfo.h"
 #include "UI/IAPLayer.h"
-#include "UI/PlaceholderPanel.h"
+#include "UI/Achievement.h"
+#include "UI/Collection.h"
+#include "UI/Options.h"
 #include "UI/PlainInfoLayer.h"
 #include "engine/ui/MenuItem.h"
 #include "UI/StationPanel.h"
 
-// Screens still to come are placeholders; when the real one exists, its line changes to
-// call it (Collection, Achievement, Options).
-
 namespace {
 
-const char* panelName(int panel) {
+// The open panel of that number, or null.
+eng::Node* openPanel(int panel) {
     switch (panel) {
-    case kPanelCollection: return "Collection";
-    case kPanelAchievement: return "Achievements";
-    case kPanelOption: return "Options";
+    case kPanelPlainInfo: return PlainInfoLayer::getInstance();
+    case kPanelCollection: return Collection::getInstance();
+    case kPanelAchievement: return Achievement::getInstance();
+    case kPanelOption: return Options::getInstance();
     default: return nullptr;
     }
 }
@@ -24,28 +25,24 @@ const char* panelName(int panel) {
 } // namespace
 
 eng::Node* StationScreens::createPanel(int panel) {
-    if (panel == kPanelPlainInfo) return PlainInfoLayer::initLayer();
-    const char* name = panelName(panel);
-    return name ? PlaceholderPanel::create(panel, name) : nullptr;
+    switch (panel) {
+    case kPanelPlainInfo: return PlainInfoLayer::initLayer();
+    case kPanelCollection: return Collection::initLayer();
+    case kPanelAchievement: return Achievement::initLayer();
+    case kPanelOption: return Options::initLayer(false);
+    default: return nullptr;
+    }
 }
 
-bool StationScreens::isPanelOpen(int panel) {
-    if (panel == kPanelPlainInfo) return PlainInfoLayer::getInstance() != nullptr;
-    return panelName(panel) && PlaceholderPanel::getInstance(panel) != nullptr;
-}
+bool StationScreens::isPanelOpen(int panel) { return openPanel(panel) != nullptr; }
 
 void StationScreens::removePanel(int panel) {
-    if (panel == kPanelPlainInfo) {
-        if (PlainInfoLayer* hangar = PlainInfoLayer::getInstance()) hangar->removeFromParent();
-        return;
-    }
-    if (!panelName(panel)) return;
-    if (PlaceholderPanel* open = PlaceholderPanel::getInstance(panel)) open->removeFromParent();
+    if (eng::Node* open = openPanel(panel)) open->removeFromParent();
 }
 
 void StationScreens::panelsHiddenWhileDown(std::vector<eng::Node*>& out) {
     for (int panel : {kPanelCollection, kPanelAchievement, kPanelOption})
-        if (PlaceholderPanel* open = PlaceholderPanel::getInstance(panel)) out.push_back(open);
+        if (eng::Node* open = openPanel(panel)) out.push_back(open);
 }
 
 void StationScreens::setHangarGuideControlsEnabled(bool enabled) {

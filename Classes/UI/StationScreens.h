@@ -1,8 +1,7 @@
 #pragma once
-// The station's screens that come from other work: the hangar, collection, achievements
-// and options panels of the stand, and the captain screen and the shop that open above
-// the lowered stand. This is the one place the station reaches them through; until a
-// screen exists, a placeholder panel stands in for it here.
+// The station's screens around the hub: the hangar, collection, achievements and options
+// panels of the stand, and the captain screen and the shop that open above the lowered
+// stand. The status bar and the mini loading bar reach them through here only.
 
 #include <vector>
 

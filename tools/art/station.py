@@ -200,7 +200,8 @@ def write_all(out):
     out.save("img/plain_level_progress_1.png", bar(7, 12, CYAN, radius=2))
     # The locked-fighter tip holds a name line and a text box of 150 x 81 below it.
     out.save("img/fighter_locked_tip.png", panel(172, 128, fill=(50, 20, 16), edge=ORANGE, radius=8, corners=False))
-    out.save("img/new_achievement_box.png", panel(400, 80, fill=(40, 36, 10), edge=GOLD, radius=12))
+    # Light, for the toast's dark grey caption and brown name.
+    out.save("img/new_achievement_box.png", panel(400, 80, fill=(250, 226, 150), edge=GOLD, radius=12, alpha=240))
     c = Canvas(64, 64)
     for x, y, dx, dy in ((2, 2, 1, 1), (62, 2, -1, 1), (2, 62, 1, -1), (62, 62, -1, -1)):
         c.d.line([c.p(x, y + dy * 16), c.p(x, y), c.p(x + dx * 16, y)], fill=rgba(PANEL_EDGE), width=3 * c.ss)
@@ -213,8 +214,9 @@ def write_all(out):
 
     blue, orange = (40, 120, 210), (230, 120, 30)
     out.save(BT + "bt_back.png", button(96, 64, blue, label="\u25c0", radius=12))
-    # The bottom bars' buttons carry their own caption and arrow (at x 105 to 210).
-    out.save(BT + "bt_below.png", button(240, 60, blue, radius=10))
+    # A tab hanging from a title bar or a bottom bar; pages put their own caption and arrow
+    # on it.
+    out.save(BT + "bt_below.png", button(256, 48, blue, radius=10))
     out.save(BT + "bt_blue_4px.png", button(160, 56, blue, radius=4))
     out.save(BT + "bt_buy_more.png", button(66, 78, orange, radius=12))   # carries the "get more" text
     out.save(BT + "bt_list_disabled.png", button(64, 64, blue, "disabled", radius=10))

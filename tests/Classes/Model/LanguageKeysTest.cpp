@@ -182,11 +182,14 @@ protected:
         for (const std::string& key : content.keys) keys.emplace(key, "a data file");
         // Prefixes the code builds that are no language keys: payment names, texture names.
         static const std::set<std::string> notLanguage = {"gems_", "energy_", "captain_", "w_"};
+        // The help panel's ten entries.
+        static const std::set<int> helpEntries = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         for (const auto& [prefix, where] : code.prefixes) {
             if (notLanguage.count(prefix)) continue;
             const std::set<int>* ids = nullptr;
             if (prefix == "skill_name_" || prefix == "skill_des_") ids = &content.skillCodes;
             else if (prefix == "fighter_name_" || prefix == "fighter_description_") ids = &content.fighterIds;
+            else if (prefix == "help_description_") ids = &helpEntries;
             if (!ids) {
                 keys.emplace(prefix + "<no id source: teach this test which ids " + where + " uses>", where);
                 continue;

@@ -12,7 +12,6 @@
 #include "UI/IAPLayer.h"
 #include "UI/MissionList.h"
 #include "UI/NormalTip.h"
-#include "UI/PlaceholderPanel.h"
 #include "engine/base/Log.h"
 #include "engine/label/Label.h"
 #include "engine/render/Texture.h"

@@ -7,7 +7,6 @@
 #include "StationFixture.h"
 #include "UI/GalaxyMap.h"
 #include "UI/MiniLoading.h"
-#include "UI/PlaceholderPanel.h"
 #include "UI/SpaceBackground.h"
 #include "UI/StationPanel.h"
 #include "UI/StationScreens.h"
@@ -55,16 +54,11 @@ TEST_F(StationHubTest, OpensOnTheGalaxyMapWithTheMusicAndTheCarouselTakingTouche
 
 TEST_F(StationHubTest, EachRestingPlaceOpensItsPanelThroughTheMiniLoadingBar) {
     ASSERT_NE(openHub(), nullptr);
-    const struct {
-        int panel;
-        const char* placeholder;   // null: ours
-    } cases[] = {
-        // Each button next to the one at rest, so it is on the screen.
-        {kPanelPlainInfo, nullptr},  {kPanelMap, nullptr},
-        {kPanelCollection, "Collection: not built yet"}, {kPanelAchievement, "Achievements: not built yet"},
-        {kPanelOption, "Options: not built yet"},
-    };
-    for (const auto& c : cases) {
+    // Each button next to the one at rest, so it is on the screen.
+    for (int panel : {kPanelPlainInfo, kPanelMap, kPanelCollection, kPanelAchievement, kPanelOption}) {
+        const struct {
+            int panel;
+        } c{panel};
         SCOPED_TRACE(c.panel);
         tapPanelButton(c.panel);
         frames(12);   // the glide: at most 0.34 s
@@ -77,9 +71,6 @@ TEST_F(StationHubTest, EachRestingPlaceOpensItsPanelThroughTheMiniLoadingBar) {
         EXPECT_EQ(openPanel(), c.panel);
         EXPECT_EQ(carousel()->carousel()->getCurrentSerial(), static_cast<unsigned>(c.panel));
         EXPECT_TRUE(carousel()->carousel()->getHasTargetDelegate());
-        if (c.placeholder) {
-            EXPECT_EQ(PlaceholderPanel::getInstance(c.panel)->note(), c.placeholder);
-        }
     }
 }
 

@@ -20,7 +20,6 @@
 #include "UI/MiniLoading.h"
 #include "UI/MissionList.h"
 #include "UI/NormalTip.h"
-#include "UI/PlaceholderPanel.h"
 #include "UI/StationBadges.h"
 #include "UI/StationPanel.h"
 #include "UI/UtilEx.h"
