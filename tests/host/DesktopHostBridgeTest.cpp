@@ -122,7 +122,10 @@ TEST_F(DesktopHostBridgeTest, ShutdownDropsUnansweredPurchasesAtOnce) {
 }
 
 TEST_F(DesktopHostBridgeTest, OnTheEngineClockAnswersComeFromTheHostLoopOnceTheirDelayHasPassed) {
-    eng::Clock::setManual(1700000000000);
+    struct ManualClock {
+        ManualClock() { eng::Clock::setManual(1700000000000); }
+        ~ManualClock() { eng::Clock::setReal(); }
+    } clock;
     DesktopHostBridge::Options o = quick(PurchaseAnswer::Succeed);   // 40 ms
     o.onEngineClock = true;
     DesktopHostBridge bridge(o);
@@ -145,7 +148,6 @@ TEST_F(DesktopHostBridgeTest, OnTheEngineClockAnswersComeFromTheHostLoopOnceThei
     got = receivedNow();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1].data.at("waresid"), "2");
-    eng::Clock::setReal();
 }
 
 TEST_F(DesktopHostBridgeTest, OtherServicesOfTheDesktopHost) {
