@@ -5,6 +5,7 @@
 
 BootScene* BootScene::create() {
     auto* scene = eng::makeAutoreleased<BootScene>();
+    scene->setTraceName(kTraceName);
     eng::Size win = scene->contentSize();
     scene->addChild(eng::ColorLayer::create(eng::Color4B(0, 0, 0, 255), win.width, win.height), 0);
     // No language is loaded this early, so the text is not looked up.

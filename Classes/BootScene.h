@@ -8,6 +8,7 @@ class BootScene : public eng::Scene {
 public:
     static constexpr const char* kText = "Loading...";
     static constexpr int kTextTag = 1;
+    static constexpr const char* kTraceName = "boot";
 
     static BootScene* create();
 };

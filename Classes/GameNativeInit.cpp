@@ -1,5 +1,6 @@
 #include "GameNativeInit.h"
 
+#include "Event/EventDispatcher.h"
 #include "GameApplication.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
@@ -24,4 +25,20 @@ GameApplication* gameNativeInit(int width, int height) {
     gApplication = new GameApplication();
     gApplication->run();
     return gApplication;
+}
+
+void gameObserveEvents(GameEventObserver observer, void* context) {
+    gEventDispatcher.setDispatchObserver(observer, context);
+}
+
+std::string formatBattleTrace(const BattleTraceFigures& f) {
+    return " state=" + std::to_string(f.state) + " clock=" + std::to_string(f.clockSeconds) +
+           " money=" + std::to_string(f.money) + " own=" + std::to_string(f.ownUnits) + "/" +
+           std::to_string(f.ownHitPoints) + " enemy=" + std::to_string(f.enemyUnits) + "/" +
+           std::to_string(f.enemyHitPoints);
+}
+
+std::string gameTraceBattle() {
+    // No battle world exists yet; the battle returns formatBattleTrace of its world here.
+    return "";
 }

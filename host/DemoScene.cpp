@@ -94,6 +94,7 @@ FiniteAction* eased(IntervalAction* inner) { return EaseCurve::create(inner, eas
 DemoScene* DemoScene::create(int index) {
     auto* s = makeAutoreleased<DemoScene>();
     s->index_ = index;
+    s->setTraceName("demo");
     s->build();
     return s;
 }

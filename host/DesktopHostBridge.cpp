@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/app/Clock.h"
 #include "engine/base/Log.h"
 
 namespace host {
@@ -46,6 +47,7 @@ bool DesktopHostBridge::isNetReachable() { return true; }
 bool DesktopHostBridge::startIAPay(const eng::PaymentRequest& request) {
     Answer answer;
     answer.due = std::chrono::steady_clock::now() + options_.answerDelay;
+    answer.dueMs = eng::Clock::nowMs() + options_.answerDelay.count();
     if (options_.purchases == PurchaseAnswer::Succeed) {
         answer.eventId = kPayResultEvent;
         auto feeId = request.integers.find("feeid");
@@ -66,10 +68,26 @@ bool DesktopHostBridge::startIAPay(const eng::PaymentRequest& request) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) return false;
         answers_.push_back(std::move(answer));
+        if (options_.onEngineClock) return true;
         if (!answerer_.joinable()) answerer_ = std::thread(&DesktopHostBridge::answerLoop, this);
     }
     wake_.notify_all();
     return true;
+}
+
+void DesktopHostBridge::giveDueAnswers() {
+    if (!options_.onEngineClock) return;
+    const int64_t now = eng::Clock::nowMs();
+    for (;;) {
+        Answer answer;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (answers_.empty() || answers_.front().dueMs > now) return;
+            answer = std::move(answers_.front());
+            answers_.pop_front();
+        }
+        eng::HostBridge::deliverEvent(answer.eventId, &answer.data);
+    }
 }
 
 void DesktopHostBridge::answerLoop() {

@@ -2,8 +2,11 @@
 // The desktop's stand-in for the phone's host application: a purchase is answered after
 // a short delay from a thread of its own, through the same entry a phone host calls;
 // the network is always reachable; no page is opened; quitting asks the host loop to stop.
+// In a scripted run the delay is counted on the engine's clock instead and the host loop
+// gives the answers between frames, so they land on the same frame every time.
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -31,6 +34,7 @@ public:
         PurchaseAnswer purchases = PurchaseAnswer::Succeed;
         std::chrono::milliseconds answerDelay{300};
         std::string version = "1.0.0";
+        bool onEngineClock = false;   // no thread: answers wait for giveDueAnswers()
     };
 
     DesktopHostBridge();
@@ -50,10 +54,14 @@ public:
 
     // The host loop polls this once per frame.
     bool quitRequested() const { return quitRequested_.load(); }
+    // On the engine's clock: gives, on the calling thread, every answer whose delay has
+    // passed by eng::Clock::nowMs(). The host loop calls it before each frame.
+    void giveDueAnswers();
 
 private:
     struct Answer {
         std::chrono::steady_clock::time_point due;
+        int64_t dueMs = 0;   // on the engine's clock
         int eventId;
         eng::HostTable data;
     };

@@ -123,6 +123,30 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
                 return false;
             }
             o.configServer = value;
+        } else if (name == "--clock") {
+            if (!takeValue()) return false;
+            uint64_t seconds = 0;
+            if (!parseUnsigned(value, static_cast<uint64_t>(kMaxClockSeconds), seconds)) {
+                error = "--clock wants a time of day in whole Unix seconds (0 to " +
+                        std::to_string(kMaxClockSeconds) + "), not '" + value + "'";
+                return false;
+            }
+            o.clockSeconds = static_cast<int64_t>(seconds);
+            o.clockSet = true;
+        } else if (name == "--touches") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--touches needs a file";
+                return false;
+            }
+            o.touchesPath = value;
+        } else if (name == "--trace") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--trace needs a file";
+                return false;
+            }
+            o.tracePath = value;
         } else if (arg.empty() || arg[0] != '-') {
             error = "unexpected argument '" + arg + "'";
             return false;
@@ -148,6 +172,10 @@ std::string hostUsage(const std::string& program) {
            "  --purchases succeed|fail\n"
            "                        how the desktop answers a purchase (default succeed)\n"
            "  --config-server URL   base address of the configuration server\n"
+           "  --clock SECONDS       start the engine's clock at this Unix time and move it\n"
+           "                        exactly one frame time per frame (a replayable run)\n"
+           "  --touches FILE        replay the touches and keys of FILE at their frames\n"
+           "  --trace FILE          write one line per frame and per event dispatched to FILE\n"
            "  --demo                run the engine's demo scenes instead of the game\n"
            "  --help                show this text\n"
            "Without --frames it runs in real time at 30 frames a second until the window is\n"

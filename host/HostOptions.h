@@ -1,6 +1,7 @@
 #pragma once
 // The host's command line: what to run, how big the surface is, where files live,
-// and how the desktop stands in for the phone (purchases, the configuration server).
+// how the desktop stands in for the phone (purchases, the configuration server), and
+// what a scripted run replays and records (fixed clock, touches, trace).
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,14 @@ struct HostOptions {
     std::string screenshotPath;   // empty: no screenshot
     PurchaseAnswer purchases = PurchaseAnswer::Succeed;
     std::string configServer;     // empty: the game's default (none)
+    bool clockSet = false;        // without it the engine's clock is the real one
+    int64_t clockSeconds = 0;     // Unix seconds at start-up; the clock then moves by frames
+    std::string touchesPath;      // empty: nothing replayed
+    std::string tracePath;        // empty: no trace
 };
+
+// The latest --clock taken: the last second of the year 9999.
+constexpr int64_t kMaxClockSeconds = 253402300799;
 
 // Parses argv[1..]. On a bad option returns false and says why in `error`.
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::string& error);

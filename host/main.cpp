@@ -17,11 +17,14 @@
 
 #include "DemoApplication.h"
 #include "DesktopHostBridge.h"
+#include "FrameTrace.h"
 #include "HostFolders.h"
 #include "HostOptions.h"
 #include "HostSurface.h"
+#include "TouchScript.h"
 #include "WindowInput.h"
 #include "engine/app/Application.h"
+#include "engine/app/Clock.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -29,6 +32,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/render/ImageIo.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
 
 #ifdef VM_HAVE_GAME
@@ -92,8 +96,9 @@ std::string joined(const std::vector<std::string>& items) {
 #ifdef VM_HAVE_GAME
 // The game starts as on the phone, through its native init with the surface size, and
 // keeps its application for the whole process; the host holds a stand-in that passes
-// the lifecycle on.
-std::unique_ptr<eng::Application> makeApplication(bool demo) {
+// the lifecycle on. A trace sees the game's events from before start-up on.
+std::unique_ptr<eng::Application> makeApplication(bool demo, host::FrameTrace* trace) {
+    if (trace) gameObserveEvents(&host::FrameTrace::observeEvent, trace);
     if (demo) return std::make_unique<host::DemoApplication>();
     class GameStart final : public eng::Application {
         bool applicationDidFinishLaunching() override {
@@ -120,14 +125,25 @@ void useDesktopPaymentAccount() {
     if (Pay::setPaymentAccount("000000000000", "000000000"))
         eng::log("voidmantle: purchases use the desktop's stand-in payment account");
 }
+void stopObservingEvents() { gameObserveEvents(nullptr, nullptr); }
+std::string battleTrace() { return gameTraceBattle(); }
 #else
-// Without the game library, the engine's demo stands in for it.
-std::unique_ptr<eng::Application> makeApplication(bool) { return std::make_unique<host::DemoApplication>(); }
+// Without the game library, the engine's demo stands in for it; it has no events or battles.
+std::unique_ptr<eng::Application> makeApplication(bool, host::FrameTrace*) {
+    return std::make_unique<host::DemoApplication>();
+}
 void useDesktopPaymentAccount() {}
+void stopObservingEvents() {}
+std::string battleTrace() { return ""; }
 #endif
 
+std::string runningSceneName() {
+    eng::Scene* scene = eng::Director::instance().runningScene();
+    return scene ? scene->traceName() : "none";
+}
+
 int badOption(const std::string& message) {
-    std::fprintf(stderr, "voidmantle: %s\nTry 'voidmantle --help'.\n", message.c_str());
+    std::fprintf(stderr, "voidmantle: %s (see 'voidmantle --help')\n", message.c_str());
     return 2;
 }
 
@@ -185,8 +201,11 @@ struct RunResult {
     bool captured = false;   // `last` holds the last frame drawn
 };
 
-RunResult runFrames(eng::Application& app, host::HostSurface& surface, const host::DesktopHostBridge& bridge,
-                    const host::HostOptions& options, eng::Image& last) {
+// Frame n (from 1) is the n-th director step: the script's inputs for it are posted
+// just before it, and its trace line written just after.
+RunResult runFrames(eng::Application& app, host::HostSurface& surface, host::DesktopHostBridge& bridge,
+                    const host::HostOptions& options, host::TouchScript& touches, host::FrameTrace& trace,
+                    eng::Image& last) {
     auto& director = eng::Director::instance();
     const bool window = surface.kind() == host::HostSurface::Kind::Window;
     const bool capture = !options.screenshotPath.empty();
@@ -205,9 +224,13 @@ RunResult runFrames(eng::Application& app, host::HostSurface& surface, const hos
     while (!gStop && !bridge.quitRequested() && (!options.framesSet || r.frames < options.frames)) {
         if (window && !pumpWindow(input, surface)) break;
         passLifecycleSignals(app, inBackground);
+        const uint64_t frame = r.frames + 1;
+        bridge.giveDueAnswers();
+        touches.postFor(frame);
         uint64_t before = director.frameCount();
         director.mainLoop(kFrameSeconds);
-        ++r.frames;
+        r.frames = frame;
+        trace.frameDone(frame, runningSceneName(), battleTrace());
         if (director.frameCount() != before) {
             ++r.drawn;
             if (captureEachFrame && surface.capture(last)) {
@@ -280,6 +303,17 @@ int main(int argc, char** argv) {
         return failure("cannot write in the writable folder '" + writable + "': " + why);
     if (!options.writableDir.empty()) files.setWritableDir(options.writableDir);
 
+    host::TouchScript touches;
+    if (!options.touchesPath.empty()) {
+        std::vector<host::ScriptedInput> inputs;
+        if (!host::loadTouchScript(options.touchesPath, inputs, why)) return failure("--touches: " + why, 2);
+        touches = host::TouchScript(std::move(inputs));
+    }
+    host::FrameTrace trace;
+    if (!options.tracePath.empty() && !trace.open(options.tracePath, why)) return failure("--trace: " + why, 2);
+    // Before anything starts: the game seeds its generator from this clock at start-up.
+    if (options.clockSet) eng::Clock::setManual(options.clockSeconds * 1000);
+
     if (!options.configServer.empty()) {
 #ifdef VM_HAVE_GAME
         if (!NetConnection::setServerBase(options.configServer))
@@ -312,6 +346,7 @@ int main(int argc, char** argv) {
 
     host::DesktopHostBridge::Options bridgeOptions;
     bridgeOptions.purchases = options.purchases;
+    bridgeOptions.onEngineClock = options.clockSet;
     host::DesktopHostBridge bridge(bridgeOptions);
     eng::HostBridge::install(&bridge);
     useDesktopPaymentAccount();
@@ -320,12 +355,15 @@ int main(int argc, char** argv) {
     eng::Image last;
     RunResult result;
     {
-        std::unique_ptr<eng::Application> app = makeApplication(options.demo);
+        std::unique_ptr<eng::Application> app = makeApplication(options.demo, trace.isOpen() ? &trace : nullptr);
         if (!app->run()) {
             eng::log("voidmantle: the application did not start");
             status = 1;
         } else {
-            result = runFrames(*app, *surface, bridge, options, last);
+            result = runFrames(*app, *surface, bridge, options, touches, trace, last);
+            if (touches.remaining() > 0)
+                eng::log("voidmantle: %zu scripted input(s) come after the last frame and were not replayed",
+                         touches.remaining());
             std::string readBack;
             if (!options.screenshotPath.empty())
                 readBack = ", " + std::to_string(result.readBack) + " read back for the screenshot";
@@ -337,6 +375,8 @@ int main(int argc, char** argv) {
         eng::TextureCache::instance().removeAll();
         eng::AutoreleasePool::instance().drain();
     }
+    stopObservingEvents();
+    if (!trace.close(why) && status == 0) status = failure("--trace: " + why);
     eng::HostBridge::install(nullptr);
     eng::AudioEngine::instance().shutdown();
 

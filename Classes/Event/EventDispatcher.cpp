@@ -74,8 +74,14 @@ void EventDispatcher::registerHandler(int eventId, eng::Object* target, EventHan
     element->handlers->push_back(tHandlerRecord_{target, handler});
 }
 
+void EventDispatcher::setDispatchObserver(DispatchObserver observer, void* context) {
+    observer_ = observer;
+    observerContext_ = observer ? context : nullptr;
+}
+
 void EventDispatcher::dispatchEvent(int eventId, const void* data) {
     eng::log("DispatchEvent: %d", eventId);
+    if (observer_) observer_(eventId, observerContext_);
     tHandlerElement_* element = find(eventId);
     if (!element) {
         eng::log("No Handler For Event: %d", eventId);

@@ -11,6 +11,9 @@
 // A handler: a member of the target, called with the event id and the sender's data.
 typedef void (eng::Object::*EventHandler)(int eventId, const void* data);
 
+// Sees every dispatch before its handlers run, also of ids nobody handles (the host's trace).
+typedef void (*DispatchObserver)(int eventId, void* context);
+
 struct tHandlerElement_;
 
 class EventDispatcher {
@@ -31,6 +34,9 @@ public:
     }
 
     void dispatchEvent(int eventId, const void* data);
+    // One observer at a time; null removes it. Nested dispatches reach it in the order
+    // they are raised.
+    void setDispatchObserver(DispatchObserver observer, void* context);
     void removeHandler(int eventId, eng::Object* target);
     void removeAllHandlers();
 
@@ -44,6 +50,8 @@ private:
     void deleteElement(tHandlerElement_* element);
 
     tHandlerElement_* elements_ = nullptr;
+    DispatchObserver observer_ = nullptr;
+    void* observerContext_ = nullptr;
 };
 
 // The process-wide bus. It is never destroyed: at process end its targets may be

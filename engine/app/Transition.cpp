@@ -23,6 +23,8 @@ public:
 
 } // namespace
 
+Transition::Transition() { setTraceName(kTraceName); }
+
 Transition::~Transition() = default;
 
 bool Transition::initWith(float duration, Scene* in) {

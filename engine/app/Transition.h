@@ -5,6 +5,9 @@
 // Hooks: at the start the outgoing scene gets onExitTransitionStart and the incoming
 // one onEnter; at the end the outgoing one gets onExit and cleanup and is released,
 // the incoming one onEnterTransitionFinished.
+//
+// In the frame trace a transition is "transition" while it runs, whatever it leads to:
+// the incoming scene is not in charge yet.
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +18,8 @@ class Director;
 
 class Transition : public Scene {
 public:
+    static constexpr const char* kTraceName = "transition";
+
     ~Transition() override;
 
     Scene* inScene() const { return in_.get(); }
@@ -30,7 +35,7 @@ public:
     void draw(VisitContext& ctx) override;
 
 protected:
-    Transition() = default;
+    Transition();
     bool initWith(float duration, Scene* in);
     // Which of the two scenes shows at this progress, and what to do with the rest.
     virtual bool showsInScene(float progress) const { return progress >= 0.5f; }

@@ -117,6 +117,7 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     director.mainLoop(1.0f / 30);
     auto* scene = dynamic_cast<BootScene*>(director.runningScene());
     ASSERT_NE(nullptr, scene);
+    EXPECT_EQ("boot", scene->traceName());
     auto* text = dynamic_cast<eng::Label*>(scene->getChildByTag(BootScene::kTextTag));
     ASSERT_NE(nullptr, text);
     EXPECT_EQ("Loading...", text->string());

@@ -8,6 +8,7 @@
 #include "GameNativeInit.h"
 #include "StartupFixture.h"
 #include "engine/app/Director.h"
+#include "Event/EventDispatcher.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -32,6 +33,31 @@ TEST_F(GameNativeInitTest, CreatesAndLaunchesOnceWhateverTheLaterSurfaces) {
     EXPECT_EQ(eng::Size(720, 1280), eng::Director::instance().frameSize());
     const std::vector<std::string> lines = log.lines();
     EXPECT_EQ(1, std::count(lines.begin(), lines.end(), std::string("Start Global Variables Init ...")));
+}
+
+TEST(GameTraceTest, BattleFiguresPrintAsTheTraceLineEnds) {
+    BattleTraceFigures f;
+    EXPECT_EQ(" state=0 clock=0 money=0 own=0/0 enemy=0/0", formatBattleTrace(f));
+    f.state = 2;
+    f.clockSeconds = 95;
+    f.money = 1250;
+    f.ownUnits = 7;
+    f.ownHitPoints = 3400;
+    f.enemyUnits = 12;
+    f.enemyHitPoints = 5000000000LL;
+    EXPECT_EQ(" state=2 clock=95 money=1250 own=7/3400 enemy=12/5000000000", formatBattleTrace(f));
+    EXPECT_EQ("", gameTraceBattle()) << "no battle world exists";
+}
+
+TEST(GameTraceTest, TheObserverSeesTheGamesDispatchesUntilRemoved) {
+    std::vector<int> seen;
+    gameObserveEvents([](int id, void* context) { static_cast<std::vector<int>*>(context)->push_back(id); },
+                      &seen);
+    gEventDispatcher.dispatchEvent(9101, nullptr);
+    gEventDispatcher.dispatchEvent(9102, nullptr);
+    gameObserveEvents(nullptr, nullptr);
+    gEventDispatcher.dispatchEvent(9103, nullptr);
+    EXPECT_EQ((std::vector<int>{9101, 9102}), seen);
 }
 
 } // namespace

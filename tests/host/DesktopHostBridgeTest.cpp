@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/Clock.h"
 #include "engine/base/Log.h"
 #include "host/DesktopHostBridge.h"
 
@@ -118,6 +119,35 @@ TEST_F(DesktopHostBridgeTest, ShutdownDropsUnansweredPurchasesAtOnce) {
     EXPECT_LT(Clock::now() - start, 30s);   // did not wait out the delay
     EXPECT_TRUE(receivedNow().empty());
     EXPECT_TRUE(log.contains("host: 1 purchase answer(s) dropped at shutdown"));
+}
+
+TEST_F(DesktopHostBridgeTest, OnTheEngineClockAnswersComeFromTheHostLoopOnceTheirDelayHasPassed) {
+    struct ManualClock {
+        ManualClock() { eng::Clock::setManual(1700000000000); }
+        ~ManualClock() { eng::Clock::setReal(); }
+    } clock;
+    DesktopHostBridge::Options o = quick(PurchaseAnswer::Succeed);   // 40 ms
+    o.onEngineClock = true;
+    DesktopHostBridge bridge(o);
+    ASSERT_TRUE(bridge.startIAPay({{}, {{"feeid", 1}}}));
+    eng::Clock::advanceMs(20);
+    ASSERT_TRUE(bridge.startIAPay({{}, {{"feeid", 2}}}));
+    std::this_thread::sleep_for(80ms);   // real time passing gives nothing
+    bridge.giveDueAnswers();
+    EXPECT_TRUE(receivedNow().empty());
+
+    eng::Clock::advanceMs(20);   // the first is due
+    bridge.giveDueAnswers();
+    std::vector<Received> got = receivedNow();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].data.at("waresid"), "1");
+    EXPECT_EQ(got[0].thread, std::this_thread::get_id());
+
+    eng::Clock::advanceMs(100);
+    bridge.giveDueAnswers();
+    got = receivedNow();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].data.at("waresid"), "2");
 }
 
 TEST_F(DesktopHostBridgeTest, OtherServicesOfTheDesktopHost) {

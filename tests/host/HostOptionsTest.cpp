@@ -29,6 +29,9 @@ TEST(HostOptionsTest, DefaultsWithoutArguments) {
     EXPECT_TRUE(o.screenshotPath.empty());
     EXPECT_EQ(o.purchases, host::PurchaseAnswer::Succeed);
     EXPECT_TRUE(o.configServer.empty());
+    EXPECT_FALSE(o.clockSet);
+    EXPECT_TRUE(o.touchesPath.empty());
+    EXPECT_TRUE(o.tracePath.empty());
 }
 
 TEST(HostOptionsTest, EveryOptionInBothSpellings) {
@@ -40,11 +43,15 @@ TEST(HostOptionsTest, EveryOptionInBothSpellings) {
             inlineValues ? std::vector<const char*>{"--headless", "--frames=90", "--frame-size=1080x1920",
                                                     "--writable-dir=/tmp/w", "--resources=/tmp/r",
                                                     "--screenshot=/tmp/s.png", "--purchases=fail",
-                                                    "--config-server=http://127.0.0.1:8080/cfg"}
+                                                    "--config-server=http://127.0.0.1:8080/cfg",
+                                                    "--clock=1700000000", "--touches=/tmp/t.txt",
+                                                    "--trace=/tmp/trace.txt"}
                          : std::vector<const char*>{"--headless", "--frames", "90", "--frame-size", "1080x1920",
                                                     "--writable-dir", "/tmp/w", "--resources", "/tmp/r",
                                                     "--screenshot", "/tmp/s.png", "--purchases", "fail",
-                                                    "--config-server", "http://127.0.0.1:8080/cfg"};
+                                                    "--config-server", "http://127.0.0.1:8080/cfg",
+                                                    "--clock", "1700000000", "--touches", "/tmp/t.txt",
+                                                    "--trace", "/tmp/trace.txt"};
         ASSERT_TRUE(parse(args, o, error)) << error;
         EXPECT_TRUE(o.headless);
         EXPECT_TRUE(o.framesSet);
@@ -56,6 +63,10 @@ TEST(HostOptionsTest, EveryOptionInBothSpellings) {
         EXPECT_EQ(o.screenshotPath, "/tmp/s.png");
         EXPECT_EQ(o.purchases, host::PurchaseAnswer::Fail);
         EXPECT_EQ(o.configServer, "http://127.0.0.1:8080/cfg");
+        EXPECT_TRUE(o.clockSet);
+        EXPECT_EQ(o.clockSeconds, 1700000000);
+        EXPECT_EQ(o.touchesPath, "/tmp/t.txt");
+        EXPECT_EQ(o.tracePath, "/tmp/trace.txt");
     }
     HostOptions o;
     std::string error;
@@ -68,6 +79,11 @@ TEST(HostOptionsTest, EveryOptionInBothSpellings) {
     EXPECT_EQ(o.frames, 0u);
     ASSERT_TRUE(parse({"--purchases", "fail", "--purchases", "succeed"}, o, error));
     EXPECT_EQ(o.purchases, host::PurchaseAnswer::Succeed) << "the last one counts";
+    ASSERT_TRUE(parse({"--clock", "0"}, o, error));
+    EXPECT_TRUE(o.clockSet);
+    EXPECT_EQ(o.clockSeconds, 0);
+    ASSERT_TRUE(parse({"--clock", "253402300799"}, o, error));
+    EXPECT_EQ(o.clockSeconds, host::kMaxClockSeconds);
 }
 
 TEST(HostOptionsTest, BadArgumentsSayWhatIsWrong) {
@@ -99,6 +115,15 @@ TEST(HostOptionsTest, BadArgumentsSayWhatIsWrong) {
         {{"--purchases=Succeed"}, "not 'Succeed'"},
         {{"--config-server"}, "--config-server needs a value"},
         {{"--config-server="}, "--config-server needs an address"},
+        {{"--clock"}, "--clock needs a value"},
+        {{"--clock", "soon"}, "--clock wants a time of day in whole Unix seconds (0 to 253402300799), not 'soon'"},
+        {{"--clock", "-1"}, "not '-1'"},
+        {{"--clock", "1700000000.5"}, "not '1700000000.5'"},
+        {{"--clock", "253402300800"}, "not '253402300800'"},
+        {{"--clock="}, "not ''"},
+        {{"--touches="}, "--touches needs a file"},
+        {{"--touches"}, "--touches needs a value"},
+        {{"--trace="}, "--trace needs a file"},
     };
     for (const auto& c : cases) {
         HostOptions o;
@@ -113,7 +138,7 @@ TEST(HostOptionsTest, BadArgumentsSayWhatIsWrong) {
 TEST(HostOptionsTest, UsageNamesEveryOption) {
     std::string usage = host::hostUsage("voidmantle");
     for (const char* name : {"--headless", "--frames", "--frame-size", "--writable-dir", "--resources", "--screenshot",
-                             "--purchases", "--config-server", "--demo", "--help"})
+                             "--purchases", "--config-server", "--clock", "--touches", "--trace", "--demo", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

@@ -217,6 +217,26 @@ TEST_F(EventDispatcherTest, EventRaisedByAHandlerCompletesBeforeTheOuterDispatch
     EXPECT_EQ(Journal({"A:6", "C:27", "B:6"}), journal);
 }
 
+TEST_F(EventDispatcherTest, ObserverSeesEveryDispatchInTheOrderRaisedBeforeItsHandlers) {
+    struct Seen {
+        static void note(int id, void* context) {
+            static_cast<Journal*>(context)->push_back("seen:" + std::to_string(id));
+        }
+    };
+    a->action = [&](int) { bus.dispatchEvent(kEventSaveProgress, nullptr); };
+    bus.registerHandler(kEventWin, a.get(), &Probe::onEvent);
+    bus.registerHandler(kEventSaveProgress, c.get(), &Probe::onEvent);
+    bus.setDispatchObserver(&Seen::note, &journal);
+    bus.dispatchEvent(kEventWin, nullptr);
+    bus.dispatchEvent(9001, nullptr);   // nobody handles it; it was still dispatched
+    EXPECT_EQ(Journal({"seen:6", "A:6", "seen:27", "C:27", "seen:9001"}), journal);
+
+    journal.clear();
+    bus.setDispatchObserver(nullptr, &journal);
+    bus.dispatchEvent(kEventSaveProgress, nullptr);
+    EXPECT_EQ(Journal({"C:27"}), journal);
+}
+
 TEST_F(EventDispatcherTest, EntryEmptiedInANestedDispatchOfItsIdWaitsForTheOuterOne) {
     int depth = 0;
     a->action = [&](int id) {
