@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "../Model/EventRecorder.h"
-#include "../Model/PackageFiles.h"
+#include "Classes/Model/EventRecorder.h"
+#include "Classes/Model/PackageFiles.h"
 #include "Game/Game.h"
 #include "Game/MarchAI.h"
 #include "GameObject/Fighter.h"
