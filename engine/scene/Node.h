@@ -31,7 +31,9 @@ public:
 
     // Transform. Position is where the anchor point sits in the parent; with the anchor
     // ignored it is where the bottom-left corner sits. Rotation is clockwise in degrees.
-    void setPosition(Vec2 p);
+    // Subclasses that track their position override setPosition(Vec2); every other
+    // position setter goes through it.
+    virtual void setPosition(Vec2 p);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     Vec2 position() const { return position_; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }

@@ -46,7 +46,27 @@ bool isBareExtension(const std::string& s) {
 }
 bool hasConversion(const std::string& s) { return std::regex_search(s, std::regex("%[-+ #0-9.]*[a-zA-Z]")); }
 
-bool inPackage(const std::string& path) { return fs::exists(packagefiles::resources() / path); }
+std::vector<fs::path> filesUnder(const fs::path& root, const std::vector<std::string>& extensions);
+
+// The frame names of every sprite sheet of the package: code names frames ("plain_life_pro.png")
+// the way it names files, and the sheet is what holds them.
+const std::set<std::string>& sheetFrameNames() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> out;
+        const std::regex key("<key>([^<]+\\.png)</key>");
+        for (const fs::path& file : filesUnder(packagefiles::resources(), {".plist"})) {
+            const std::string text = packagefiles::read(file);
+            if (text.find("<key>frames</key>") == std::string::npos) continue;
+            for (std::sregex_iterator it(text.begin(), text.end(), key), end; it != end; ++it) out.insert((*it)[1]);
+        }
+        return out;
+    }();
+    return names;
+}
+
+bool inPackage(const std::string& path) {
+    return fs::exists(packagefiles::resources() / path) || sheetFrameNames().count(path) != 0;
+}
 
 std::string relativeToRoot(const fs::path& p) { return p.lexically_relative(packagefiles::repositoryRoot()).generic_string(); }
 

@@ -1,0 +1,189 @@
+#pragma once
+// The battle's spatial index: a uniform grid over the map holding every member of the
+// all-units list, kept in step with every move (GameObj::setPosition). Searches that
+// would visit every unit for every unit ask it for the units near a point instead.
+//
+// Exactness: a query hands back a superset of the units that can pass the caller's own
+// distance test, in list order, and the caller applies that test itself. So the result
+// is the same as the plain scan of the list, ties and float sums included. With the index
+// switched off every query is that plain scan; tests run both and compare.
+//
+// Rules for callers: the `visit` and `accept` callables read units and may act on them
+// (damage, repair), but must not add units to or remove units from the world's lists;
+// queries may nest. Distances are compared squared with distSq(), the one formula every
+// search uses.
+
+#include <cmath>
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Game/UnitList.h"
+#include "GameObject/GameObj.h"
+#include "engine/base/Geometry.h"
+
+// The squared distance every battle search compares.
+inline float distSq(eng::Vec2 a, eng::Vec2 b) {
+    float dx = a.x - b.x;
+    float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+class UnitIndex {
+public:
+    static constexpr float kDefaultCellSize = 64;
+    static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+
+    explicit UnitIndex(float cellSize = kDefaultCellSize);
+    UnitIndex(const UnitIndex&) = delete;
+    UnitIndex& operator=(const UnitIndex&) = delete;
+    ~UnitIndex();
+
+    // The area the grid covers, (0, 0) to size; units outside it fall into the border
+    // cells. Re-files every member.
+    void setBounds(eng::Size size);
+    eng::Size bounds() const { return bounds_; }
+    float cellSize() const { return cellSize_; }
+
+    // The switch: off, every query is the plain scan of its list.
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    // Lists shorter than this are scanned plainly even with the index on: below a few
+    // dozen units the grid costs more than it saves. The answers are the same either way.
+    static constexpr size_t kDefaultPlainBelow = 64;
+    void setPlainScanBelow(size_t size) { plainBelow_ = size; }
+
+    // Membership; the all-units list calls these.
+    void insert(GameObj* obj);
+    void erase(GameObj* obj);
+    void clear();
+    void onMoved(GameObj* obj);
+    size_t size() const { return members_; }
+
+    // Calls visit(GameObj*) for members of `list` that may lie within `radius` of p (at
+    // least every one that does), in list order, until visit returns true; returns the
+    // unit that stopped the walk, or null.
+    template <class Visit>
+    GameObj* forEachNear(const UnitList& list, eng::Vec2 p, float radius, Visit&& visit) const;
+
+    // The member of `list` with the smallest distSq to p that is below `limitSq` and
+    // passes accept(GameObj*); on equal distances the first in list order. Null when none.
+    // accept must not change anything.
+    template <class Accept>
+    GameObj* nearest(const UnitList& list, eng::Vec2 p, float limitSq, Accept&& accept) const;
+
+    // The cells a query at p with that radius looks at (tests and the benchmark).
+    int cellCountNear(eng::Vec2 p, float radius) const;
+
+private:
+    struct Scratch {
+        std::vector<long> slots;
+        std::vector<GameObj*> units;
+    };
+    class ScratchLease {
+    public:
+        explicit ScratchLease(const UnitIndex& index);
+        ~ScratchLease();
+        std::vector<long>& slots() { return scratch_->slots; }
+        std::vector<GameObj*>& units() { return scratch_->units; }
+
+    private:
+        const UnitIndex& index_;
+        Scratch* scratch_;
+    };
+
+    int columnOf(float x) const;
+    int rowOf(float y) const;
+    int cellOf(eng::Vec2 p) const { return rowOf(p.y) * columns_ + columnOf(p.x); }
+    void place(GameObj* obj, int cell);
+    void unplace(GameObj* obj);
+    bool inside(eng::Vec2 p) const;
+    // The index holds the all-units list's members; lists it cannot answer for (the
+    // minerals) are always scanned.
+    bool covers(const UnitList& list) const { return list.id() != UnitList::kMinerals && list.size() >= plainBelow_; }
+    // The slots in `list` of the members in cells [c0, c1] x [r0, r1], unsorted.
+    void collect(const UnitList& list, int c0, int c1, int r0, int r1, std::vector<long>& out) const;
+    void collectRing(const UnitList& list, int cx, int cy, int ring, std::vector<long>& out) const;
+    // Every cell filled from the near-ring rule; slots sorted, for forEachNear.
+    void gatherNear(const UnitList& list, eng::Vec2 p, float radius, std::vector<long>& out) const;
+
+    float cellSize_;
+    eng::Size bounds_;
+    int columns_ = 1;
+    int rows_ = 1;
+    bool enabled_ = true;
+    size_t plainBelow_ = kDefaultPlainBelow;
+    size_t members_ = 0;
+    std::vector<std::vector<GameObj*>> cells_;
+    mutable std::vector<std::unique_ptr<Scratch>> scratch_;   // one per nesting depth
+    mutable size_t depth_ = 0;
+};
+
+template <class Visit>
+GameObj* UnitIndex::forEachNear(const UnitList& list, eng::Vec2 p, float radius, Visit&& visit) const {
+    ScratchLease lease(*this);
+    std::vector<long>& slots = lease.slots();
+    if (!enabled_ || !covers(list) || !inside(p) || std::isnan(radius)) {
+        // The plain scan: every member, in list order.
+        slots.resize(list.size());
+        for (size_t i = 0; i < slots.size(); ++i) slots[i] = static_cast<long>(i);
+    } else {
+        gatherNear(list, p, radius, slots);
+    }
+    // A snapshot of the members, so that both forms visit the same units whatever the
+    // visit does to positions.
+    std::vector<GameObj*>& units = lease.units();
+    units.clear();
+    for (long s : slots) units.push_back(list.at(static_cast<size_t>(s)));
+    for (GameObj* u : units)
+        if (visit(u)) return u;
+    return nullptr;
+}
+
+template <class Accept>
+GameObj* UnitIndex::nearest(const UnitList& list, eng::Vec2 p, float limitSq, Accept&& accept) const {
+    GameObj* best = nullptr;
+    float bestSq = limitSq;
+    long bestSlot = -1;
+    auto consider = [&](long slot) {
+        GameObj* u = list.at(static_cast<size_t>(slot));
+        float d = distSq(u->position(), p);
+        // The plain scan keeps the first of equals; here candidates come in any order, so
+        // an equal distance wins only with an earlier place in the list.
+        if ((d < bestSq || (best && d == bestSq && slot < bestSlot)) && accept(u)) {
+            best = u;
+            bestSq = d;
+            bestSlot = slot;
+        }
+    };
+    if (!enabled_ || !covers(list) || !inside(p) || std::isnan(limitSq)) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            GameObj* u = list.at(i);
+            float d = distSq(u->position(), p);
+            if (d < bestSq && accept(u)) {
+                best = u;
+                bestSq = d;
+            }
+        }
+        return best;
+    }
+    ScratchLease lease(*this);
+    std::vector<long>& slots = lease.slots();
+    int cx = columnOf(p.x), cy = rowOf(p.y);
+    int maxRing = std::max(std::max(cx, columns_ - 1 - cx), std::max(cy, rows_ - 1 - cy));
+    for (int ring = 0; ring <= maxRing; ++ring) {
+        slots.clear();
+        collectRing(list, cx, cy, ring, slots);
+        for (long s : slots) consider(s);
+        // Every unit in a farther ring lies at least this far from p (units outside the
+        // grid sit in border cells, farther still). Stop once nothing there can win; the
+        // margin covers float rounding at the cell edges.
+        float x0 = (cx - ring) * cellSize_, x1 = (cx + ring + 1) * cellSize_;
+        float y0 = (cy - ring) * cellSize_, y1 = (cy + ring + 1) * cellSize_;
+        float reach = std::min(std::min(p.x - x0, x1 - p.x), std::min(p.y - y0, y1 - p.y)) - 0.01f;
+        if (reach > 0 && reach * reach > bestSq) break;
+    }
+    return best;
+}

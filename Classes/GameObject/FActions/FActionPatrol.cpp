@@ -1,0 +1,3 @@
+#include "GameObject/FActions/FActionPatrol.h"
+
+int FActionPatrol::update(float) { return state_; }

@@ -1,0 +1,3 @@
+#include "GameObject/FActions/FActionReturn.h"
+
+int FActionReturn::update(float) { return state_; }

@@ -1,0 +1,3 @@
+#include "GameObject/FActions/FActionWarp.h"
+
+int FActionWarp::update(float) { return state_; }

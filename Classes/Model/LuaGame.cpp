@@ -1,0 +1,4 @@
+// Skeleton: to be built.
+#include "Model/LuaGame.h"
+
+void openGame(lua_State*) {}

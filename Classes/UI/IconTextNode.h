@@ -1,0 +1,15 @@
+#pragma once
+// A drop-list line of an icon and a text.
+
+#include <string>
+
+#include "UI/LineNode.h"
+
+class IconTextNode : public LineNode {
+public:
+    static IconTextNode* create(const std::string& picture, const std::string& text, const eng::Color3B* color,
+                                eng::Size size);
+    bool init(const std::string& picture, const std::string& text, const eng::Color3B* color, eng::Size size);
+    bool initWithSpriteFrame(const std::string& frame, const std::string& text, const eng::Color3B* color,
+                             eng::Size size);
+};

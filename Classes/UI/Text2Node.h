@@ -1,0 +1,14 @@
+#pragma once
+// A drop-list line of two texts.
+
+#include <string>
+
+#include "UI/LineNode.h"
+
+class Text2Node : public LineNode {
+public:
+    static Text2Node* create(const std::string& text1, const eng::Color3B* color1, const std::string& text2,
+                             const eng::Color3B* color2, eng::Size size);
+    bool init(const std::string& text1, const eng::Color3B* color1, const std::string& text2,
+              const eng::Color3B* color2, eng::Size size);
+};

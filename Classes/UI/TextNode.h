@@ -1,0 +1,12 @@
+#pragma once
+// A drop-list line of one text.
+
+#include <string>
+
+#include "UI/LineNode.h"
+
+class TextNode : public LineNode {
+public:
+    static TextNode* create(const std::string& text, const eng::Color3B* color, eng::Size size);
+    bool init(const std::string& text, const eng::Color3B* color, eng::Size size);
+};
