@@ -1,7 +1,10 @@
 #include "GameNativeInit.h"
 
 #include "Event/EventDispatcher.h"
+#include "Game/Game.h"
+#include "Game/UnitList.h"
 #include "GameApplication.h"
+#include "GameObject/GameObj.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 
@@ -39,6 +42,20 @@ std::string formatBattleTrace(const BattleTraceFigures& f) {
 }
 
 std::string gameTraceBattle() {
-    // No battle world exists yet; the battle returns formatBattleTrace of its world here.
-    return "";
+    if (!gGame) return "";
+    BattleTraceFigures f;
+    f.state = static_cast<int>(gGame->getState());
+    f.clockSeconds = static_cast<long long>(gGame->getGameTime());
+    f.money = gGame->getMoney();
+    // Only reads: the trace must not change the battle it watches.
+    const auto count = [](const UnitList& list, int& units, long long& hp) {
+        for (GameObj* unit : list) {
+            if (!unit->isAlive() || unit->getHp() == 0) continue;
+            ++units;
+            hp += unit->getHp();
+        }
+    };
+    count(gGame->getOwnUnits(), f.ownUnits, f.ownHitPoints);
+    count(gGame->getEnemyUnits(), f.enemyUnits, f.enemyHitPoints);
+    return formatBattleTrace(f);
 }

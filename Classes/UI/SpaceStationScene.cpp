@@ -17,6 +17,7 @@ SpaceStationScene* SpaceStationScene::scene() {
 }
 
 bool SpaceStationScene::init() {
+    setTraceName("station");
     SpaceBackground* background = SpaceBackground::initLayer();
     MainButtonList* buttons = MainButtonList::initLayer();
     Statusbar* statusbar = Statusbar::initLayer();
