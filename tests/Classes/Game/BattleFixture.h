@@ -55,6 +55,9 @@ public:
     }
     static void addSkill(Game& g, CaptainSkill* skill) { g.activeSkills_.push_back(skill); }
     static void setSpeedOnly(Game& g, unsigned short speed) { g.speed_ = speed; }
+    // The world owns (and deletes) the slot from then on.
+    static void addFighterSlot(Game& g, FighterSlot* slot) { g.fighterSlots_.push_back(slot); }
+    static void setMoney(Game& g, int money) { g.money_ = money; }
 };
 
 namespace battletest {
