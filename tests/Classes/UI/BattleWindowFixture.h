@@ -26,6 +26,7 @@
 #include "Layers/GameLayer.h"
 #include "Map/GameMap.h"
 #include "Map/LevelBonusGroup.h"
+#include "Map/MapAward.h"
 #include "Map/MapCondition.h"
 #include "Model/GalaxyManager.h"
 #include "Model/MainInterfaceManager.h"
@@ -104,6 +105,13 @@ protected:
         map->type = galaxy >= 100 ? GameMap::kTypeEndless : GameMap::kTypeFinite;
         map->galaxy = galaxy;
         map->stage = galaxy >= 100 ? 0 : stage;
+        auto award = std::make_unique<MapAward>();
+        award->clearance_time = 300;
+        award->time_base_award = 10;
+        award->time_tune = 1;
+        award->kill_base_award = 5;
+        award->kill_tune = 1;
+        map->setAward(std::move(award));
         if (!bonuses.empty()) {
             auto group = std::make_unique<LevelBonusGroup>();
             for (const std::string& text : bonuses) group->addBonus(bonus(text));
