@@ -1,5 +1,6 @@
 #include "Game/GameDirector.h"
 
+#include "Model/GalaxyManager.h"
 #include "engine/base/Log.h"
 
 // Stand-in until the battle world and the loading scene exist: it only records the choice.
@@ -23,4 +24,13 @@ void GameDirector::backToHome() { eng::log("GameDirector::backToHome: not built 
 
 void GameDirector::startLoading(int type, int value) {
     eng::log("GameDirector::startLoading(%d, %d): not built yet", type, value);
+}
+
+bool GameDirector::canStartNextStage(int galaxy, int stage) const {
+    const GalaxyData* current = gGalaxyManager ? gGalaxyManager->findGalaxyData(galaxy) : nullptr;
+    if (!current || current->isEndless()) return false;
+    if (stage < current->stages) return true;
+    if (galaxy == gGalaxyManager->getFiniteGalaxyCount()) return false;
+    const GalaxyData* next = gGalaxyManager->findGalaxyData(gGalaxyManager->nextFiniteGalaxy(galaxy));
+    return next && !next->isEndless();
 }

@@ -83,6 +83,7 @@ protected:
     void SetUp() override {
         StationTest::SetUp();
         if (HasFatalFailure()) return;
+        writeScrambled("Units/player_fighter_list", packagefiles::resource("Units/player_fighter_list"));
         gMainInterfaceManager.loadAllCaptain();
         scene = eng::Scene::create();
         d.runWithScene(scene);
