@@ -18,7 +18,7 @@ SCREEN_H = 1136           # tallest screen the map is shown on
 LAYERS = ((111, "far", 1.0), (222, "nebula", 1.1), (333, "dust", 1.2), (444, "debris", 1.3))
 MAPS = range(1, 16)
 # Captains whose bust sits on the left (x < 160) get the text box on the right.
-CAPTAIN_X = {1: 100, 2: 200, 3: 100, 4: 200, 5: 200}
+CAPTAIN_X = {1: 100, 2: 200, 3: 100, 4: 100, 5: 200}
 
 
 def map_heights(res):
