@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -177,16 +178,26 @@ protected:
     }
 
     // The scene director was asked for the call ("enterSpaceStation(3)"): its stand-in logs
-    // each call; the real one starts a change of scene.
+    // each call; the real one starts the loading scene of the move, or says that it has
+    // none to start (the tests run no loading scene).
     void expectDirectorAsked(const std::string& call) {
-        if (directorIsStandIn())
+        if (directorIsStandIn()) {
             EXPECT_TRUE(log.containsSubstring("GameDirector::" + call)) << "the director was not asked to " << call;
-        else
-            EXPECT_NE(d.nextScene(), nullptr) << call << ": no change of scene on its way";
+            return;
+        }
+        const std::string name = call.substr(0, call.find('('));
+        const int from = std::atoi(call.c_str() + call.find('(') + 1);
+        const int type = name == "enterSpaceStation" ? kLoadSpaceStation
+                         : name == "restartGame"     ? kLoadRestart
+                         : name == "startNextStage"  ? kLoadNextStage
+                                                     : kLoadBattle;
+        const int value = name == "startNextStage" ? 3 : from;
+        const std::string load = "load " + std::to_string(type) + " (" + std::to_string(value) + ")";
+        EXPECT_TRUE(d.nextScene() != nullptr || log.containsSubstring(load)) << call << ": no " << load << " on its way";
     }
     void expectDirectorNotAsked() {
-        if (directorIsStandIn()) EXPECT_FALSE(log.containsSubstring("GameDirector::"));
-        else EXPECT_EQ(d.nextScene(), nullptr);
+        EXPECT_FALSE(log.containsSubstring("GameDirector")) << "the director was asked";
+        EXPECT_EQ(d.nextScene(), nullptr);
     }
 
     static void tapItem(const eng::Node* item) { tap(centre(item)); }
