@@ -257,15 +257,21 @@ TEST_F(TutorialPanelTest, ATapAsTheStepTimesOutStillAcknowledgesItOnce) {
 }
 
 TEST_F(TutorialPanelTest, Step9SelectsTheThirdSkillButtonOnTheTapAndWhenItIsAcknowledged) {
-    auto* captainPanel = new CaptainPanel();
-    captainPanel->autorelease();
-    eng::MenuItemSprite* skill = eng::MenuItemSprite::create(eng::Node::create());
-    skill->setContentSize(Size(100, 60));
-    eng::Menu* skills = eng::Menu::create({skill});
-    skill->setTag(1004);
-    captainPanel->addChild(skills, 10, 1200);
+    // The captain's panel, or while it is not built a stand-in with its skill menu (1200)
+    // and third skill button (1004).
+    CaptainPanel* captainPanel = CaptainPanel::create(world->getCaptain());
+    if (!captainPanel) {
+        captainPanel = new CaptainPanel();
+        captainPanel->autorelease();
+        eng::MenuItemSprite* stand = eng::MenuItemSprite::create(eng::Node::create());
+        stand->setContentSize(Size(100, 60));
+        stand->setTag(1004);
+        captainPanel->addChild(eng::Menu::create({stand}), 10, 1200);
+    }
     layer->addChild(captainPanel);
     layer->setCaptainPanel(captainPanel);
+    auto* skill = captainPanel->getChildByTag(1200)->getChildByTagAs<eng::MenuItem>(1004);
+    ASSERT_NE(skill, nullptr);
 
     showBattle(9, true);
     slideIn();
