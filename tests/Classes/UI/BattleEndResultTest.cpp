@@ -18,6 +18,7 @@ protected:
         gCommonSave.setInt(kSettingTutorial1, 1);
         gCommonSave.setInt(kSettingTutorial2, 1);
         gData.updateGem(100);
+        startBattle(1, 4, standardBonuses());
     }
     MissionResult* resultWindow() const {
         for (eng::Node* child : layer->children())
