@@ -26,6 +26,7 @@ class UnusedBattlePanelsTest : public windowtest::BattleWindowTest {};
 
 TEST_F(UnusedBattlePanelsTest, TheSupportWindowDropsInAndLeavesWhenClosed) {
     AidsPanel* panel = open(AidsPanel::initLayer());
+    eng::Retained<AidsPanel> keep(panel);
     EXPECT_EQ(AidsPanel::getInstance(), panel);
     seconds(0.5f);
     const eng::Size win = d.winSize();
@@ -39,6 +40,7 @@ TEST_F(UnusedBattlePanelsTest, TheSupportWindowDropsInAndLeavesWhenClosed) {
 
 TEST_F(UnusedBattlePanelsTest, TheOtherCaptainBoxRisesToItsSkillsAndComesBackDown) {
     BattleUI* ui = open(BattleUI::initLayer());
+    eng::Retained<BattleUI> keep(ui);
     EXPECT_EQ(ui->getSegments().size(), 10u);
     ui->touchCaptainHead();
     seconds(0.3f);

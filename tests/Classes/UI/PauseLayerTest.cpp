@@ -38,7 +38,12 @@ protected:
         seconds(0.5f);
         return window;
     }
-    bool isOpen(PauseLayer* window) const { return window->parent() != nullptr; }
+    // Whether a pause window is on the battle layer (a closed one is gone: no pointer to it).
+    bool isOpen() const {
+        for (eng::Node* child : layer->children())
+            if (dynamic_cast<PauseLayer*>(child)) return true;
+        return false;
+    }
     int swallowers() const {
         int n = 0;
         for (eng::Node* child : d.runningScene()->children()) n += dynamic_cast<TouchesSwallower*>(child) != nullptr;
@@ -83,10 +88,10 @@ TEST_F(PauseLayerTest, BackToTheBattleResumesItOnceTheWindowHasGone) {
     tapItem(w->getBackToGameButton());
     tapItem(w->getCloseButton());   // a second press meanwhile does nothing more
     seconds(0.2f);
-    EXPECT_TRUE(isOpen(w)) << "sliding out";
+    EXPECT_TRUE(isOpen()) << "sliding out";
     EXPECT_EQ(world->getState(), static_cast<unsigned>(kGsPaused));
     seconds(0.2f);
-    EXPECT_FALSE(isOpen(w));
+    EXPECT_FALSE(isOpen());
     EXPECT_EQ(world->getState(), static_cast<unsigned>(kGsPlay));
 }
 
@@ -103,7 +108,7 @@ TEST_F(PauseLayerTest, DuringTheTutorialBattleRestartAndLeaveOnlyAskToFinishTheG
     }
     expectDirectorNotAsked();
     EXPECT_EQ(savedEnergy(), 5);
-    EXPECT_TRUE(isOpen(w));
+    EXPECT_TRUE(isOpen());
 }
 
 TEST_F(PauseLayerTest, ARestartInTheFirstThirtySecondsIsFreeOnceConfirmed) {
@@ -171,7 +176,7 @@ TEST_F(PauseLayerTest, LeavingTheBlackHoleEndsTheRunInsteadOfLeavingTheBattle) {
     tapItem(w->getLeaveButton());
     EXPECT_NE(messageText().find(gLanguage.getString("exit_blackhole_tip")), std::string::npos);
     messageBox()->touchOK();
-    EXPECT_FALSE(isOpen(w));
+    EXPECT_FALSE(isOpen());
     expectDirectorNotAsked();
 }
 
