@@ -50,6 +50,10 @@ public:
         bool isReturning() const { return returning_; }
 
     private:
+        void loseTarget();
+        void turnBack(float dt);
+        void dropFinishedWeapons();
+
         eng::Node* part_ = nullptr;             // a node of the giant
         const GiantGun* record_ = nullptr;      // the type's gun record
         WeaponType* weapon_ = nullptr;
@@ -96,6 +100,10 @@ public:
     const std::vector<std::unique_ptr<Gun>>& getGuns() const { return guns_; }
 
 protected:
+    eng::Node* parentForPart(int number);
+    void placePoints();
+    void placeHpSlot();
+
     GiantType* type_ = nullptr;                  // the fighter registry's
     std::vector<eng::Node*> parts_;              // nodes of the giant's tree, record order
     std::vector<std::unique_ptr<Gun>> guns_;
