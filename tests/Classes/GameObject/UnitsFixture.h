@@ -11,8 +11,14 @@
 #include "GameObject/AllyBase.h"
 #include "GameObject/BaseCore.h"
 #include "GameObject/EnemyBase.h"
+#include "GameObject/FighterLoader.h"
+#include "GameObject/GiantLoader.h"
+#include "GameObject/GiantType.h"
 #include "Map/BaseConfig.h"
 #include "Map/GameMap.h"
+#include "Model/FighterManager.h"
+#include "Weapon/WeaponLoader.h"
+#include "Weapon/WeaponType.h"
 #include "Utils/AudioManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -49,6 +55,8 @@ protected:
         eng::AudioEngine::instance().clearRecord();
     }
     void TearDown() override {
+        if (weaponsLoaded) gFighterManager.removeAllWeaponType();
+        gFighterManager.removeBattleFighterTypes();
         gAudioManager.setEffectsVolume(savedVolume);
         eng::AudioEngine::instance().clearRecord();
         BattleTest::TearDown();
@@ -122,7 +130,36 @@ protected:
         return -1;
     }
 
+    // The package's weapons, in the fighter registry while the test runs.
+    void loadWeapons() {
+        WeaponLoader loader;
+        WeaponLoader::TypeList list;
+        std::string xml = packagefiles::resource("weapons.xml");
+        ASSERT_TRUE(loader.parseFromXml(list, xml.data(), xml.size()));
+        gFighterManager.addWeaponTypes(list);
+        weaponsLoaded = true;
+    }
+    // A fighter file of the package, registered as a battle's type.
+    FighterType* loadFighter(const std::string& name) {
+        auto type = std::make_unique<FighterType>();
+        FighterLoader loader;
+        loader.setFighterType(type.get(), 1);
+        std::string xml = packagefiles::resource("Units/" + name);
+        EXPECT_TRUE(loader.parseFromXml(xml.data(), xml.size())) << name;
+        return gFighterManager.addFighterType(std::move(type), FighterManager::Origin::Battle);
+    }
+    // A giant file of the package.
+    std::unique_ptr<GiantType> loadGiant(const std::string& name) {
+        auto type = std::make_unique<GiantType>();
+        GiantLoader loader;
+        loader.setGiantType(type.get());
+        std::string xml = packagefiles::resource("Units/" + name);
+        EXPECT_TRUE(loader.parseFromXml(xml.data(), xml.size())) << name;
+        return type;
+    }
+
     float savedVolume = 1;
+    bool weaponsLoaded = false;
 };
 
 } // namespace unitstest
