@@ -137,6 +137,8 @@ void Transporter::steer(float dt) {
 }
 
 void Transporter::update(float dt) {
+    // Ended in flight, it must not go on to land a guardian it has let go.
+    if (hp_ == 0 || !alive_) return;
     if (launchState_ == kLaunching) {
         spinUp(dt);
         accelerate(dt);
