@@ -100,11 +100,13 @@ void Giant::Gun::doAttack() {
     if (weapon_->orbit != kWeaponOrbitP2P) {
         GameObj* target = target_.get();
         if (!target || target->getHp() == 0) return;
+        ++shots_;
         weapon = factory->launchWeapon(weapon_, GameObj::kSideEnemy, target, muzzle, power, record_->splashRadius,
                                        &angle, record_->range * 3);
     } else {
         float reach = static_cast<float>(record_->range);
         if (weapon_->hasFlag(kWeaponFlagPierce)) reach *= 1.2f;
+        ++shots_;
         eng::Vec2 end = muzzle + eng::Vec2(std::sin(angle * kDegToRad), std::cos(angle * kDegToRad)) * reach;
         weapon = factory->launchWeapon(weapon_, GameObj::kSideEnemy, end, muzzle, &angle, static_cast<float>(power),
                                        record_->splashRadius, record_->pierceCount);

@@ -48,6 +48,8 @@ public:
         bool isAiming() const { return aiming_; }
         bool isBursting() const { return bursting_; }
         bool isReturning() const { return returning_; }
+        // Shots the gun has fired (asked the weapon factory for), for its whole life.
+        int getShotCount() const { return shots_; }
 
     private:
         void loseTarget();
@@ -68,6 +70,7 @@ public:
         bool bursting_ = false;
         bool aiming_ = false;
         bool returning_ = false;
+        int shots_ = 0;
     };
 
     static constexpr float kAdvanceSpeed = 10;    // map units per second while no gun aims
