@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Event/EventIds.h"
+#include "GameObject/FActions/FActionLaunch.h"
 #include "GameObject/GemPlanet.h"
 #include "UnitsFixture.h"
 
@@ -109,6 +110,41 @@ TEST_F(StationTest, FightersWaitAtClosedDoorsAndAllStartWhenTheyOpen) {
     EXPECT_EQ(untilDoor(s, BaseFacility::kDoorClosed), 47);
     EXPECT_FLOAT_EQ(s->leftDoor()->position().x, 220);
     EXPECT_FLOAT_EQ(s->rightDoor()->position().x, 220);
+}
+
+TEST_F(StationTest, FightersLeaveAlongTheRunwayOfTheirSide) {
+    GTEST_SKIP() << "needs Fighter, FActionLaunch (b-fighters) and Game::onPostLaunch (GameSpawn.cpp)";
+    loadWeapons();
+    FighterType* pf21 = loadFighter("pf21");
+    ASSERT_NE(pf21, nullptr);
+    BaseFacility* stations[2] = {station(), enemyStation()};
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        BaseFacility* s = stations[side];
+        const eng::Rect& runway = mapPtr->getBaseConfig(side)->launchRect;
+        // As the world starts one: at the bottom edge of the runway, aimed past its end.
+        eng::Vec2 start(runway.origin.x + runway.size.width / 2, runway.origin.y);
+        float reach = gDecelerateDistance * gDecelerateDistance + runway.size.height;
+        Fighter* f = Fighter::create();
+        ASSERT_EQ(f->initWithType(pf21, 1, side), 1);
+        f->setPosition(start);
+        auto* launch = static_cast<FActionLaunch*>(world->allocFAction(kFActionLaunch));
+        launch->start(f, start + eng::Vec2(0, side == 0 ? reach : -reach));
+        f->runAction(launch);
+        EXPECT_EQ(f->getLaunchState(), GameObj::kLaunchWaiting);
+        EXPECT_FALSE(f->isTargetable());
+        frames(47);
+        EXPECT_EQ(f->position(), start) << "waiting at the closed doors";
+        frames(1);
+        EXPECT_TRUE(world->getAllUnits().contains(f));
+        EXPECT_EQ(f->getLaunchState(), GameObj::kLaunching);
+        float line = runwayLine(side);
+        ASSERT_GT(framesUntil([&] { return s->getLaunchQueue().empty(); }, 32 * 10), 0);
+        EXPECT_NEAR(f->position().y, line, 6 + 100.0f / 32);
+        EXPECT_TRUE(f->isTargetable()) << "its abilities come back past the line";
+        EXPECT_EQ(f->zOrder(), 45);
+        EXPECT_EQ(untilDoor(s, BaseFacility::kDoorClosing), 129);
+    }
 }
 
 TEST_F(StationTest, ALaunchWhileClosingTurnsTheDoorsBack) {
