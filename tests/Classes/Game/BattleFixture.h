@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "../Model/EventRecorder.h"
-#include "Classes/Model/PackageFiles.h"   // not "../": the helper finds the package from its own path
+#include "Classes/Model/EventRecorder.h"
+#include "Classes/Model/PackageFiles.h"
 #include "Game/Game.h"
 #include "Game/MarchAI.h"
 #include "GameObject/BaseFacility.h"
@@ -168,6 +168,7 @@ protected:
 
         world = new Game();
         gGame = world;
+        world->getUnitIndex().setPlainScanBelow(0);   // the few units of a test still go through the grid
         auto map = std::make_unique<GameMap>();
         map->size = kMapSize;
         map->type = GameMap::kTypeFinite;
