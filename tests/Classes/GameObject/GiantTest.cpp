@@ -259,6 +259,7 @@ TEST_F(GiantTest, AGunPicksTheNearestUnitInsideItsConeBelowIt) {
         {g + eng::Vec2(0, -20), false, "inside the muzzle"},
         {belowGun(gun, 1500), true, "far away: no range limit"},
     };
+    world->getUnitIndex().setPlainScanBelow(0);   // the grid even for these few units
     for (bool indexed : {true, false}) {
         world->setSpatialIndexEnabled(indexed);
         for (const Case& c : cases) {

@@ -143,7 +143,8 @@ TEST_F(StationTest, FightersLeaveAlongTheRunwayOfTheirSide) {
         EXPECT_NEAR(f->position().y, line, 6 + 100.0f / 32);
         EXPECT_TRUE(f->isTargetable()) << "its abilities come back past the line";
         EXPECT_EQ(f->zOrder(), 45);
-        EXPECT_EQ(untilDoor(s, BaseFacility::kDoorClosing), 129);
+        // It left during the units' step; the station counted that frame already.
+        EXPECT_EQ(untilDoor(s, BaseFacility::kDoorClosing), 128);
     }
 }
 
