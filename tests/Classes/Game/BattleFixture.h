@@ -18,10 +18,12 @@
 #include "Classes/Model/PackageFiles.h"
 #include "Game/Game.h"
 #include "Game/MarchAI.h"
+#include "GameObject/BaseFacility.h"
 #include "GameObject/Fighter.h"
 #include "GameObject/FighterLevel.h"
 #include "GameObject/FighterType.h"
 #include "GameObject/GameObj.h"
+#include "GameObject/Giant.h"
 #include "Layers/GameLayer.h"
 #include "Map/GameMap.h"
 #include "Model/TuningGlobals.h"
@@ -55,6 +57,8 @@ public:
     }
     static void addSkill(Game& g, CaptainSkill* skill) { g.activeSkills_.push_back(skill); }
     static void setSpeedOnly(Game& g, unsigned short speed) { g.speed_ = speed; }
+    static void setStation(Game& g, int index, BaseFacility* station) { g.stations_[index] = station; }
+    static void setGiant(Game& g, Giant* giant) { g.giant_ = giant; }
 };
 
 namespace battletest {
