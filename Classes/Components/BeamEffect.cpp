@@ -3,6 +3,8 @@
 
 #include "engine/sprite/Sprite.h"
 
+BeamEffect::BeamEffect() {}
+BeamEffect::~BeamEffect() {}
 BeamEffect* BeamEffect::create() { return eng::makeAutoreleased<BeamEffect>(); }
 bool BeamEffect::init(BeamModel*, float, const eng::Color3B*) { return false; }
 void BeamEffect::update(float) {}

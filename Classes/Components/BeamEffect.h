@@ -29,6 +29,8 @@ public:
         float opacityFactor = 1;
     };
 
+    BeamEffect();
+    ~BeamEffect() override;
     static BeamEffect* create();   // autoreleased
     bool init(BeamModel* model, float length, const eng::Color3B* color);
     void update(float dt) override;

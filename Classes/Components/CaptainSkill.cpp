@@ -3,6 +3,7 @@
 
 #include "UI/SkillTimer.h"
 
+CaptainSkill::CaptainSkill() {}
 CaptainSkill::~CaptainSkill() {}
 bool CaptainSkill::init(SkillType* type, int) {
     type_ = type;

@@ -14,7 +14,7 @@ struct SkillLevel;
 
 class CaptainSkill {
 public:
-    CaptainSkill() = default;
+    CaptainSkill();
     ~CaptainSkill();   // releases the timer widget
     CaptainSkill(const CaptainSkill&) = delete;
     CaptainSkill& operator=(const CaptainSkill&) = delete;

@@ -16,6 +16,8 @@ struct FighterLevel;
 
 class GatherIndicator : public eng::Node {
 public:
+    GatherIndicator();
+    ~GatherIndicator() override;
     static GatherIndicator* create(FighterType* type, FighterLevel* level, int enemyLook);   // autoreleased
     bool init(FighterType* type, FighterLevel* level, int enemyLook);
     // 0..100, the collector's load.

@@ -333,7 +333,7 @@ void Game::registerFighter(Fighter* fighter) {
     BATTLE_ASSERT(kGameSource, layer_, "GameLayer not ready when register fighter!");
     if (scheduler_) fighter->setScheduler(scheduler_.get());
     applySideBonuses(fighter);
-    int cls = fighter->getFighterClass();
+    int cls = type ? type->type : kFighterClassNone;
     if (cls == kFighterGuardian) {
         fighter->attachSeat();
         fighter->openShield();
@@ -357,7 +357,7 @@ void Game::registerFighter(Fighter* fighter) {
 
 void Game::applySideBonuses(Fighter* fighter) {
     FighterLevel* level = fighter->getLevel();
-    int cls = fighter->getFighterClass();
+    int cls = fighter->getType() ? fighter->getType()->type : kFighterClassNone;
     PropAddition& bonus = fighter->bonuses();
     if (fighter->getSide() == GameObj::kSideOwn) {
         if (!captain_) return;

@@ -49,6 +49,8 @@ public:
     bool isBossSent() const { return bossSent_; }
 
 private:
+    friend class GameTestAccess;
+
     std::vector<Unit> units_;
     long unitCount_ = 0;
     int wave_ = 0;

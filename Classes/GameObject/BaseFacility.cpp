@@ -3,6 +3,7 @@
 
 #include "GameObject/BaseCore.h"
 
+BaseFacility::BaseFacility() {}
 BaseFacility::~BaseFacility() {}
 bool BaseFacility::init(BaseConfig* config) {
     config_ = config;

@@ -30,7 +30,7 @@ public:
     static constexpr float kDoorSpeed = 60;      // units per second
     static constexpr float kCloseAfter = 4;      // seconds open with an empty queue
 
-    BaseFacility() = default;
+    BaseFacility();
     ~BaseFacility() override;
 
     virtual bool init(BaseConfig* config);

@@ -96,6 +96,7 @@ void GameObj::selfTerminate() {
 }
 
 void GameObj::getRepair(unsigned amount) {
+    if (hp_ == 0) return;   // dead units are never repaired back to life
     long long full = getFullHp();
     if (static_cast<long long>(hp_) >= full) return;
     long long repaired = std::min(static_cast<long long>(hp_) + amount, full);

@@ -22,6 +22,7 @@ void Giant::Gun::unregisterWeapon(Weapon*) {}
 void Giant::Gun::unregisterAllWeapon() {}
 void Giant::Gun::onEvent(EventObserver, GameObj*, const void*) {}
 
+Giant::Giant() {}
 Giant::~Giant() {}
 Giant* Giant::create() { return eng::makeAutoreleased<Giant>(); }
 int Giant::init(GiantType*) { return 0; }

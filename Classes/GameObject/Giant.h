@@ -69,7 +69,7 @@ public:
     static constexpr float kAdvanceSpeed = 10;    // map units per second while no gun aims
     static constexpr float kFadeRate = 15.9375f;  // opacity per second: 255 to 0 in 16 s
 
-    Giant() = default;
+    Giant();
     ~Giant() override;
     static Giant* create();   // autoreleased, not initialised
 

@@ -49,7 +49,16 @@ public:
 private:
     static int intsOf(int id) {
         switch (id) {
-        case kEventUpdateEnergy: return 1;
+        case kEventUpdateEnergy:
+        case kEventStationReady:
+        case kEventGalaxyClearance:
+        case kEventGalaxyUnlocked: return 1;
+        case kEventTimeUpdated:
+        case kEventStageUnlocked:
+        case kEventArticleDropped: return 2;
+        case kEventEnemyKill:
+        case kEventAllyKilled: return 3;
+        case kEventWin: return 4;
         case kEventUpdateGem:
         case kEventUpdateDiamon: return 3;
         case kEventUpdateTatter: return 4;
