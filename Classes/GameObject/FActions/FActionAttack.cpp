@@ -38,6 +38,8 @@ void dropFinished(eng::RefArray<Weapon>& weapons) {
 }
 } // namespace
 
+FActionAttack::FActionAttack() : FAction(kFActionAttack) {}
+
 FActionAttack::~FActionAttack() {
     weapons_.clear();
     target_.reset();

@@ -27,6 +27,8 @@ eng::Vec2 gemPointOf(int side) {
 bool hasArms(const Fighter* f) { return f->getLevel() && !f->getLevel()->gatherArms.empty(); }
 } // namespace
 
+FActionGather::FActionGather() : FAction(kFActionGather) {}
+
 FActionGather::~FActionGather() {
     unregisterAllTools();
     mineral_.reset();

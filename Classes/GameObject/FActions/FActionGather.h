@@ -13,7 +13,7 @@ class WeaponType;
 
 class FActionGather : public FAction {
 public:
-    FActionGather() : FAction(kFActionGather) {}
+    FActionGather();
     ~FActionGather() override;
 
     void start(Fighter* fighter, Mineral* mineral);

@@ -46,6 +46,8 @@ void dropFinished(eng::RefArray<Weapon>& tools) {
 }
 } // namespace
 
+FActionHeal::FActionHeal() : FAction(kFActionHeal) {}
+
 FActionHeal::~FActionHeal() {
     unregisterAllTools();
     target_.reset();

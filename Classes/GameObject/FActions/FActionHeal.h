@@ -13,7 +13,7 @@ class WeaponType;
 
 class FActionHeal : public FAction {
 public:
-    FActionHeal() : FAction(kFActionHeal) {}
+    FActionHeal();
     ~FActionHeal() override;
 
     void start(Fighter* fighter, GameObj* target);

@@ -18,6 +18,7 @@
 #include "Classes/Model/PackageFiles.h"
 #include "Game/Game.h"
 #include "Game/MarchAI.h"
+#include "GameObject/BaseFacility.h"
 #include "GameObject/Fighter.h"
 #include "GameObject/FighterLevel.h"
 #include "GameObject/FighterType.h"
@@ -55,6 +56,7 @@ public:
     }
     static void addSkill(Game& g, CaptainSkill* skill) { g.activeSkills_.push_back(skill); }
     static void setSpeedOnly(Game& g, unsigned short speed) { g.speed_ = speed; }
+    static void setStation(Game& g, int index, BaseFacility* station) { g.stations_[index] = station; }
 };
 
 namespace battletest {
