@@ -43,6 +43,11 @@ class FighterTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
+        // The package's tuning values, whatever an earlier test left in the globals.
+        for (size_t i = 0; i < kTuningCount; ++i) {
+            savedTuning[i] = *kTuning[i].global;
+            *kTuning[i].global = kTuning[i].value;
+        }
         {
             eng::LogCapture quiet;
             std::string xml = packagefiles::resource("weapons.xml");
@@ -67,7 +72,20 @@ protected:
     void TearDown() override {
         BattleTest::TearDown();
         gFighterManager.removeAllWeaponType();
+        for (size_t i = 0; i < kTuningCount; ++i) *kTuning[i].global = savedTuning[i];
     }
+
+    struct Tuning {
+        float* global;
+        float value;
+    };
+    static constexpr size_t kTuningCount = 8;
+    const Tuning kTuning[kTuningCount] = {
+        {&gDistanceTolerance, 4},    {&gDecelerateDistance, 20},    {&gFighterSpeedVaryRate, 0.4f},
+        {&gAlliesOffsetKeep, 20},    {&gRotationTolerance, 5},      {&gFighterPosXLeft, 20},
+        {&gAttTarSearchFreq, 0.1f},  {&gAttTarSearchRegulator, 0.05f},
+    };
+    float savedTuning[kTuningCount] = {};
 
     // A type read from the package's fighter file "Units/<name>".
     FighterType* packaged(const std::string& name) {

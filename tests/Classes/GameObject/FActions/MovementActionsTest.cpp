@@ -172,7 +172,8 @@ TEST_F(MovementActionsTest, ALaunchWaitsAtClosedDoorsThenLeavesTheRunwayWithItsA
     auto* launch = make<FActionLaunch>(kFActionLaunch);
     launch->start(f, eng::Vec2(320, 100 + gDecelerateDistance * gDecelerateDistance + kOwnRunway.size.height));
     f->runAction(launch);
-    EXPECT_FLOAT_EQ(kOwnRunway.origin.y + kOwnRunway.size.height, launch->getRunwayLine());
+    float line = launch->getRunwayLine();
+    EXPECT_FLOAT_EQ(kOwnRunway.origin.y + kOwnRunway.size.height, line);
     EXPECT_EQ(GameObj::kLaunchWaiting, f->getLaunchState()) << "the probe station's doors are shut";
     EXPECT_FALSE(f->isTargetable());
     EXPECT_FALSE(f->hasMode(GameObj::kModeAttacker));
@@ -186,7 +187,7 @@ TEST_F(MovementActionsTest, ALaunchWaitsAtClosedDoorsThenLeavesTheRunwayWithItsA
     f->startLaunch();
     int n = 0;
     while (f->getCurrentAction() == launch && n++ < 200) frames(1);
-    EXPECT_NEAR(launch->getRunwayLine(), f->position().y, 6 + f->getMaxSpeed() * kFrame);
+    EXPECT_NEAR(line, f->position().y, 6 + f->getMaxSpeed() * kFrame);
     EXPECT_TRUE(f->isTargetable());
     EXPECT_TRUE(f->hasMode(GameObj::kModeAttacker));
     frames(1);
