@@ -278,6 +278,11 @@ void Game::onTimeUpdated() {
 void Game::registerGameObj(GameObj* obj) {
     BATTLE_ASSERT(kGameSource, obj, "");
     if (!obj) return;
+    // A second registration would add the unit to the scene and its bonuses twice.
+    if (allUnits_.contains(obj) || minerals_.contains(obj)) {
+        eng::log("Unit Already Registered: %p", static_cast<void*>(obj));
+        return;
+    }
     syncIndexBounds();
     switch (obj->getKind()) {
         case GameObj::kKindCore:
@@ -323,6 +328,10 @@ void Game::registerGameObj(GameObj* obj) {
 void Game::registerFighter(Fighter* fighter) {
     if (!fighter) {
         eng::log("Register Null Fighter!");
+        return;
+    }
+    if (allUnits_.contains(fighter)) {
+        eng::log("Unit Already Registered: %p", static_cast<void*>(fighter));
         return;
     }
     FighterType* type = fighter->getType();

@@ -50,6 +50,10 @@ public:
     // The switch: off, every query is the plain scan of its list.
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
+    // Lists shorter than this are scanned plainly even with the index on: below a few
+    // dozen units the grid costs more than it saves. The answers are the same either way.
+    static constexpr size_t kDefaultPlainBelow = 64;
+    void setPlainScanBelow(size_t size) { plainBelow_ = size; }
 
     // Membership; the all-units list calls these.
     void insert(GameObj* obj);
@@ -98,7 +102,7 @@ private:
     bool inside(eng::Vec2 p) const;
     // The index holds the all-units list's members; lists it cannot answer for (the
     // minerals) are always scanned.
-    bool covers(const UnitList& list) const { return list.id() != UnitList::kMinerals; }
+    bool covers(const UnitList& list) const { return list.id() != UnitList::kMinerals && list.size() >= plainBelow_; }
     // The slots in `list` of the members in cells [c0, c1] x [r0, r1], unsorted.
     void collect(const UnitList& list, int c0, int c1, int r0, int r1, std::vector<long>& out) const;
     void collectRing(const UnitList& list, int cx, int cy, int ring, std::vector<long>& out) const;
@@ -110,6 +114,7 @@ private:
     int columns_ = 1;
     int rows_ = 1;
     bool enabled_ = true;
+    size_t plainBelow_ = kDefaultPlainBelow;
     size_t members_ = 0;
     std::vector<std::vector<GameObj*>> cells_;
     mutable std::vector<std::unique_ptr<Scratch>> scratch_;   // one per nesting depth

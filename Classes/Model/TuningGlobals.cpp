@@ -22,3 +22,5 @@ float gAttackIntervalWeight = 0.0f;
 float gMaxHpWeight = 0.0f;
 float gHpRemainWeight = 0.0f;
 float gDefenceWeight = 0.0f;
+int gDefaultGemDropProp = 40;
+int gDefaultDiamondDropProp = 1;

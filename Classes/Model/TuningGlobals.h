@@ -28,5 +28,9 @@ extern float gMaxHpWeight;              // "maxHpWeight"
 extern float gHpRemainWeight;           // "hpRemainWeight"
 extern float gDefenceWeight;            // "defenceWeight"
 
+// Drop chances of killed enemies in per cent; not read from the file.
+extern int gDefaultGemDropProp;
+extern int gDefaultDiamondDropProp;
+
 // The base turn rate that replaces both turn-rate globals at start-up.
 inline constexpr float kFighterMoveOmega = 0.05f;

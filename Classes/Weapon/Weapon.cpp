@@ -18,3 +18,11 @@ void Weapon::onAttackerLost() {}
 void Weapon::terminate() { state_ = kStateFinished; }
 void Weapon::setAllVisible(bool visible) { setVisible(visible); }
 void Weapon::getPointHitAlly(const eng::Vec2&, std::vector<GameObj*>&) {}
+void Weapon::doTrack(float, const eng::Vec2&) {}
+void Weapon::onHitTarget(GameObj*) {}
+void Weapon::onHitShield(ShieldAttack*) {}
+void Weapon::onEndFly() {}
+void Weapon::doWeaponChain(GameObj*) {}
+void Weapon::doWeaponChain(const eng::Vec2&) {}
+void Weapon::explode(const eng::Vec2&, bool) {}
+void Weapon::penetration(const eng::Vec2&) {}

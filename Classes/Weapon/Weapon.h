@@ -89,6 +89,16 @@ public:
     bool isInterrupted() const { return interrupted_; }
 
 protected:
+    // The steps of update(), by what happens.
+    void doTrack(float dt, const eng::Vec2& point);
+    void onHitTarget(GameObj* unit);
+    void onHitShield(ShieldAttack* shield);
+    void onEndFly();
+    void doWeaponChain(GameObj* unit);
+    void doWeaponChain(const eng::Vec2& point);
+    void explode(const eng::Vec2& point, bool withSound);
+    void penetration(const eng::Vec2& point);
+
     WeaponType* type_ = nullptr;
     UnitRef<> source_;
     UnitRef<> target_;

@@ -166,6 +166,7 @@ protected:
 
         world = new Game();
         gGame = world;
+        world->getUnitIndex().setPlainScanBelow(0);   // the few units of a test still go through the grid
         auto map = std::make_unique<GameMap>();
         map->size = kMapSize;
         map->type = GameMap::kTypeFinite;

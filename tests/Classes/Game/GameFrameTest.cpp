@@ -162,11 +162,12 @@ namespace {
 // An action that replaces itself from inside its own update, as teleport and gathering do.
 class SelfReplacingAction : public FAction {
 public:
-    SelfReplacingAction(int& destroyed, int& terminates) : FAction(kFActionMove), destroyed_(destroyed), terminates_(terminates) {}
+    SelfReplacingAction(int& destroyed, int& terminates, bool& aliveAfterRecycle)
+        : FAction(kFActionMove), destroyed_(destroyed), terminates_(terminates), aliveAfterRecycle_(aliveAfterRecycle) {}
     ~SelfReplacingAction() override { ++destroyed_; }
     int update(float) override {
         gGame->recycleFAction(this);
-        aliveAfterRecycle = destroyed_ == 0;
+        aliveAfterRecycle_ = destroyed_ == 0;
         state_ = kStateDone;   // still its own memory: the world has not deleted it yet
         return state_;
     }
@@ -174,17 +175,17 @@ public:
         ++terminates_;
         FAction::terminate();
     }
-    bool aliveAfterRecycle = false;
-
 private:
     int& destroyed_;
     int& terminates_;
+    bool& aliveAfterRecycle_;
 };
 } // namespace
 
 TEST_F(BattleFrameTest, ActionRecycledInsideItsUpdateIsDeletedAfterTheUnitUpdate) {
     int destroyed = 0, terminates = 0;
-    auto* action = new SelfReplacingAction(destroyed, terminates);
+    bool aliveAfterRecycle = false;
+    auto* action = new SelfReplacingAction(destroyed, terminates, aliveAfterRecycle);
     ProbeUnit* u = unit(0, eng::Vec2(100, 100));
     bool deletedDuringUpdate = true;
     u->onUpdate = [&](float dt) {
@@ -192,7 +193,7 @@ TEST_F(BattleFrameTest, ActionRecycledInsideItsUpdateIsDeletedAfterTheUnitUpdate
         deletedDuringUpdate = destroyed != 0;
     };
     frames(1);
-    EXPECT_TRUE(action->aliveAfterRecycle);
+    EXPECT_TRUE(aliveAfterRecycle);
     EXPECT_FALSE(deletedDuringUpdate);
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(world->pendingRecycles(), 0u);

@@ -131,6 +131,11 @@ TEST_F(GameRegistryTest, EachKindGoesToItsListsLayerAndScheduler) {
     EXPECT_EQ(transporter->zOrder(), Game::kUnitZ);
     EXPECT_NE(transporter->getMiniFigure(), nullptr);
 
+    // A second registration changes nothing.
+    world->registerGameObj(f);
+    EXPECT_TRUE(log.containsSubstring("Unit Already Registered: "));
+    EXPECT_EQ(world->getAllUnits().size(), 4u);
+
     world->registerGameObj(nullptr);
     world->registerFighter(nullptr);
     EXPECT_TRUE(log.contains("Register Null Fighter!"));

@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         eng::setLogSink([](const std::string&) {});
         index.setBounds(eng::Size(640, 2000));
+        index.setPlainScanBelow(0);   // the grid answers for every list, however short
         all.attachIndex(&index);
     }
     void TearDown() override {
