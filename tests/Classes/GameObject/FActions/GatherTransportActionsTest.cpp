@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "../FighterFixture.h"
+#include "Components/Move.h"
 #include "Game/LandRequest.h"
 #include "GameObject/FActions/FActionGather.h"
 #include "GameObject/FActions/FActionMove.h"
@@ -112,6 +113,72 @@ TEST_F(GatherTransportActionsTest, WithNoDepositLeftALoadedCollectorGoesHomeAndA
     }
     EXPECT_EQ(0u, world->pendingRecycles());
     EXPECT_TRUE(unloads(loaded));
+}
+
+// --- On deposits ---
+
+TEST_F(GatherTransportActionsTest, TheBestDepositIsTheShortestWayThereAndHomeAndATakenOneIsNot) {
+    if (!mineralsBuilt()) GTEST_SKIP() << "needs deposits (Mineral)";
+    Fighter* c = fighter(packaged("pf1"), 0, eng::Vec2(320, 1000));
+    Fighter* rival = fighter(packaged("pf1"), 0, eng::Vec2(320, 1500));
+    Mineral* near = deposit(100, eng::Vec2(320, 1100));   // 100 + 1020
+    Mineral* homeward = deposit(100, eng::Vec2(320, 700)); // 300 + 620
+    int status = 0;
+    EXPECT_EQ(homeward, c->searchMineral(&status, kOwnGem));
+    homeward->addGatherer(rival);
+    EXPECT_EQ(near, c->searchMineral(&status, kOwnGem));
+    near->addGatherer(rival);
+    EXPECT_EQ(nullptr, c->searchMineral(&status, kOwnGem));
+    EXPECT_EQ(2, status) << "some left, all taken";
+    near->requreAmount(100);
+    homeward->requreAmount(100);
+    EXPECT_EQ(nullptr, c->searchMineral(&status, kOwnGem));
+    EXPECT_EQ(1, status) << "none left";
+}
+
+TEST_F(GatherTransportActionsTest, ACollectorClosesInOnItsDepositFacesItAndTakesAPlace) {
+    if (!mineralsBuilt()) GTEST_SKIP() << "needs deposits (Mineral)";
+    Fighter* c = fighter(packaged("pf1"), 0, eng::Vec2(200, 300), 1, 0);   // range 120
+    Mineral* m = deposit(100, eng::Vec2(400, 900));
+    frames(1);
+    FActionGather* gather = gatherOf(c);
+    ASSERT_NE(nullptr, gather);
+    EXPECT_EQ(m, gather->getMineral());
+    EXPECT_TRUE(m->hasObserver(gather));
+    int n = 0;
+    while (!gather->isGathering() && n++ < 32 * 30) frames(1);
+    ASSERT_TRUE(gather->isGathering());
+    EXPECT_LE(distance(c->position(), m->position()), 120);
+    float heading = Move::signedAngleFromUp(m->position() - c->position());
+    float gap = std::fabs(std::fmod(heading - c->rotation() + 720, 360.0f));
+    EXPECT_LE(std::min(gap, 360 - gap), 5.0f);
+    EXPECT_TRUE(m->hasGatherer(c));
+}
+
+TEST_F(GatherTransportActionsTest, ADepositThatRunsOutOrIsTakenIsGivenUpForAnother) {
+    if (!mineralsBuilt()) GTEST_SKIP() << "needs deposits (Mineral)";
+    Fighter* c = fighter(packaged("pf1"), 0, eng::Vec2(320, 300), 1, 0);
+    Fighter* rival = fighter(packaged("pf1"), 0, eng::Vec2(100, 1800));
+    Mineral* first = deposit(100, eng::Vec2(320, 700));
+    Mineral* second = deposit(100, eng::Vec2(320, 1200));
+    frames(1);
+    FActionGather* gather = gatherOf(c);
+    ASSERT_EQ(first, gather->getMineral());
+
+    first->requreAmount(100);   // mined out by somebody else
+    EXPECT_EQ(nullptr, gather->getMineral());
+    EXPECT_FALSE(first->hasObserver(gather));
+    frames(8);
+    ASSERT_EQ(second, gather->getMineral());
+
+    second->addGatherer(rival);   // taken before this one got there
+    EXPECT_EQ(nullptr, gather->getMineral());
+    EXPECT_FALSE(second->hasObserver(gather));
+    frames(8);
+    EXPECT_EQ(nullptr, gather->getMineral()) << "nothing free: it waits and searches again";
+    second->removeGatherer(rival);
+    frames(8);
+    EXPECT_EQ(second, gather->getMineral());
 }
 
 // --- On deposits, with the gathering tools ---
