@@ -56,6 +56,11 @@ protected:
             ASSERT_TRUE(loader.parseFromXml(list, xml.data(), xml.size()));
             gFighterManager.addWeaponTypes(list);
         }
+        setUpStations();
+    }
+
+    // The map's station records and a probe station on each side.
+    void setUpStations() {
         BaseConfig* own = mapPtr->getOrCreateBaseConfig(GameMap::kBaseOwn);
         own->gemPoint = kOwnGem;
         own->launchRect = kOwnRunway;
@@ -69,6 +74,31 @@ protected:
             GameTestAccess::setStation(*world, side, stations[side]);
         }
     }
+    // A new world in place of the fixture's (same map, layer and stations), for a test
+    // that runs one battle twice.
+    void freshWorld() {
+        layer->removeFromParent(true);
+        delete world;
+        world = new Game();
+        gGame = world;
+        world->getUnitIndex().setPlainScanBelow(0);
+        auto map = std::make_unique<GameMap>();
+        map->size = kMapSize;
+        map->type = GameMap::kTypeFinite;
+        map->stage = 3;
+        mapPtr = map.get();
+        GameTestAccess::setMap(*world, std::move(map));
+        GameTestAccess::setWindowSize(*world, kWindow);
+        scheduler = eng::Scheduler::create();
+        GameTestAccess::setScheduler(*world, scheduler);
+        layer = GameLayer::create();
+        GameTestAccess::setLayer(*world, layer);
+        scene->addChild(layer);
+        layer->initGameWorld();
+        world->setState(kGsPlay);
+        setUpStations();
+    }
+
     void TearDown() override {
         BattleTest::TearDown();
         gFighterManager.removeAllWeaponType();
