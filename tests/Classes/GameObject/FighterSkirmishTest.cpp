@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "FighterFixture.h"
+#include "GameObject/Mineral.h"
 #include "GameObject/ShieldAttack.h"
+#include "Map/MapRecords.h"
 
 using namespace fightertest;
 
@@ -45,6 +47,13 @@ protected:
         for (const Roster& r : kRoster) {
             FighterType* t = packaged(r.file);
             units.emplace_back(fighter(t, r.side, r.at));
+        }
+        // Deposits for the collectors (where the deposits are built).
+        for (int i = 0; i < 3; ++i) {
+            SMineralGroup cell;
+            Mineral* m = Mineral::create();
+            m->setMineralGroup(&cell, 60, eng::Vec2(160.0f + 160 * i, 1000));
+            world->registerGameObj(m);
         }
         std::ostringstream trace;
         for (int frame = 0; frame < frameCount; ++frame) {
