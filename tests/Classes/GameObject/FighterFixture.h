@@ -12,6 +12,7 @@
 
 #include "Classes/Game/BattleFixture.h"
 #include "Classes/Model/PackageFiles.h"
+#include "Animation/AnimManager.h"
 #include "GameObject/BaseFacility.h"
 #include "GameObject/FActions/FAction.h"
 #include "GameObject/Fighter.h"
@@ -42,7 +43,15 @@ public:
 class FighterTest : public BattleTest {
 protected:
     void SetUp() override {
+        // The world's animation player reads the process-wide catalogue: this one.
+        savedCatalogue = gAnimManager;
+        gAnimManager = &catalogue;
         BattleTest::SetUp();
+        {
+            eng::LogCapture quiet;
+            std::string animations = packagefiles::resource("animations.xml");
+            catalogue.parseFromXml(animations.data(), animations.size(), nullptr);
+        }
         // The package's tuning values, whatever an earlier test left in the globals.
         for (size_t i = 0; i < kTuningCount; ++i) {
             savedTuning[i] = *kTuning[i].global;
@@ -100,6 +109,13 @@ protected:
     }
 
     void TearDown() override {
+        // The world goes before the catalogue its player reads, and the catalogue's
+        // frame animations before the fixture counts what is left alive.
+        delete world;
+        world = nullptr;
+        gGame = nullptr;
+        catalogue.removeAllAnimations();
+        gAnimManager = savedCatalogue;
         BattleTest::TearDown();
         gFighterManager.removeAllWeaponType();
         for (size_t i = 0; i < kTuningCount; ++i) *kTuning[i].global = savedTuning[i];
@@ -170,7 +186,12 @@ protected:
         return kept;
     }
 
+    // Whether the catalogue plays animations yet (the animation branch builds it).
+    bool animationsBuilt() { return catalogue.getAnimation("thruster") != nullptr; }
+
     ProbeStation* stations[2] = {};
+    AnimManager catalogue;
+    AnimManager* savedCatalogue = nullptr;
 };
 
 } // namespace fightertest

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Animation/AnimPlayer.h"
+#include "Animation/VDAnimation.h"
 #include "FighterFixture.h"
 #include "Game/UnitIndex.h"
 #include "GameObject/FActions/FActionAttack.h"
@@ -479,4 +481,49 @@ TEST_F(FighterTest, TheDefaultActionFollowsWhatTheFighterCanDo) {
     frames(1);
     ASSERT_NE(nullptr, warping->getCurrentAction());
     EXPECT_EQ(kFActionAttack, warping->getCurrentAction()->getTypeCode());
+}
+
+// --- Animations on the fighter ---
+
+TEST_F(FighterTest, ThrusterFlamesBurnOnTheirLayerFollowTheFighterAndGoOutWithIt) {
+    if (!animationsBuilt()) GTEST_SKIP() << "needs the animation catalogue and player";
+    Fighter* f = fighter(packaged("pf21"), 0, eng::Vec2(300, 500));   // flames at (-8, -32) and (8, -32)
+    AnimPlayer* player = world->getAnimPlayer();
+    ASSERT_EQ(2u, f->getThrusters().size());
+    eng::Size body = f->getBodySize();
+    const float xs[] = {-8, 8};
+    for (size_t i = 0; i < 2; ++i) {
+        VDAnimation* flame = player->findAnimation(f->getThrusters()[i]->animationId);
+        ASSERT_NE(nullptr, flame);
+        EXPECT_EQ(layer->getThrusterLayer(), flame->node->parent());
+        eng::Vec2 offset(xs[i] - body.width / 2, body.height / 2 + 32);
+        EXPECT_TRUE(near(eng::Vec2(300, 500) + offset, flame->node->position(), 0.01f));
+    }
+    f->setRotation(90);
+    f->setPosition(eng::Vec2(310, 500));
+    f->update(kFrame);
+    for (const auto& thruster : f->getThrusters()) {
+        VDAnimation* flame = player->findAnimation(thruster->animationId);
+        ASSERT_NE(nullptr, flame);
+        EXPECT_FLOAT_EQ(90, flame->node->rotation());
+        // Turned clockwise a quarter: the offset's y becomes its x.
+        EXPECT_NEAR(310 + thruster->offset.y, flame->node->position().x, 0.01f);
+    }
+    std::vector<int> ids;
+    for (const auto& thruster : f->getThrusters()) ids.push_back(thruster->animationId);
+    size_t playing = player->playingCount();
+    f->hpLostBy(100000);
+    for (int id : ids) EXPECT_EQ(nullptr, player->findAnimation(id));
+    EXPECT_EQ(playing - 2 + 1, player->playingCount()) << "the flames out, the explosion on";
+}
+
+TEST_F(FighterTest, ABetrayalPlaysItsAllureOnTheFighter) {
+    if (!animationsBuilt()) GTEST_SKIP() << "needs the animation catalogue and player";
+    Fighter* f = fighter(packaged("ef100"), 1, eng::Vec2(300, 900));
+    f->betrayTo(0);
+    ASSERT_EQ(1u, f->registeredAnimations().size());
+    VDAnimation* allure = world->getAnimPlayer()->findAnimation(f->registeredAnimations()[0]);
+    ASSERT_NE(nullptr, allure);
+    EXPECT_EQ(f, allure->node->parent());
+    EXPECT_EQ(100, allure->node->zOrder());
 }
