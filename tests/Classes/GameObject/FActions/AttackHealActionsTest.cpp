@@ -14,6 +14,7 @@
 #include "GameObject/FActions/FActionHeal.h"
 #include "GameObject/FighterLevel.h"
 #include "Weapon/Weapon.h"
+#include "engine/render/Texture.h"
 
 using namespace fightertest;
 
@@ -337,15 +338,22 @@ TEST_F(AttackHealActionsTest, ShotsCarryTheSharedPowerAndReachTheirRange) {
 
 TEST_F(AttackHealActionsTest, AnAttackerShootsItsTargetDown) {
     if (!weaponsBuilt()) GTEST_SKIP() << "needs the weapon factory and weapons in flight";
-    Fighter* me = fighter(packaged("pf21"), 0, eng::Vec2(320, 300), 1, 0);
+    FighterType* t = packaged("pf21");
+    // A muzzle on the nose, in the body texture's pixels from its top left: the shots fly
+    // along the fighter's centre line.
+    float width = eng::TextureCache::instance().addImage("Fighters/f_21_1.png")->contentSize().width;
+    t->getLevel(1)->muzzles = std::vector<float>{width / 2, 0, 0};
+    Fighter* me = fighter(t, 0, eng::Vec2(320, 300), 1, 0);
     ProbeFighter* enemy = ProbeFighter::make(packaged("ef100"), 1, eng::Vec2(400, 900));
     register_(enemy);
     UnitRef<> ref(enemy);
     int n = 0;
     while (enemy->getHp() > 0 && n++ < 32 * 60) frames(1);
     EXPECT_EQ(0u, enemy->getHp());
+    EXPECT_LT(n, 32 * 20) << "a 20-a-shot gun against 120 hp";
     frames(10);
     EXPECT_EQ(nullptr, ref.get());
+    ASSERT_NE(nullptr, attackOf(me));
     EXPECT_EQ(nullptr, attackOf(me)->getTarget());
 }
 
@@ -365,12 +373,26 @@ TEST_F(AttackHealActionsTest, ABetrayedShooterKilledWithMissilesInFlightIsNeverT
 }
 
 TEST_F(AttackHealActionsTest, ARepairerMendsItsPatient) {
-    if (!weaponsBuilt()) GTEST_SKIP() << "needs the weapon factory and heal rays";
-    Fighter* me = fighter(packaged("pf61"), 0, eng::Vec2(320, 300), 1, 0);
+    if (!weaponsBuilt()) GTEST_SKIP() << "needs the weapon factory and heal weapons";
+    // A homing repair shot: a held ray of the heal type only shows, it repairs nothing.
+    auto shot = WeaponType::makeType(kWeaponTypeHeal);
+    shot->name = "healShot";
+    shot->id = 8;
+    shot->orbit = kWeaponOrbitTrack;
+    shot->speedMode = kWeaponSpeedConstant;
+    shot->initSpeed = 300;
+    shot->mode = kWeaponModeDiscrete;
+    shot->setFlag(kWeaponFlagAttachSource, true);
+    gFighterManager.addWeaponType(std::move(shot));
+    FighterType* t = packaged("pf61");   // 8 every second
+    t->getLevel(1)->weaponName = "healShot";
+    Fighter* me = fighter(t, 0, eng::Vec2(320, 300), 1, 0);
     Fighter* hurt = fighter(packaged("pf81"), 0, eng::Vec2(320, 420));
     setShare(hurt, 0.5f);
     unsigned start = hurt->getHp();
     frames(32 * 5);
-    EXPECT_GT(hurt->getHp(), start);
-    (void)me;
+    EXPECT_GE(hurt->getHp(), start + 8 * 3);
+    auto* heal = static_cast<FActionHeal*>(me->getCurrentAction());
+    ASSERT_EQ(kFActionHeal, heal->getTypeCode());
+    EXPECT_EQ(hurt, heal->getTarget());
 }
