@@ -3,8 +3,10 @@
 // recoil, carrying ore home, betrayal and death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "Animation/AnimPlayer.h"
 #include "Animation/VDAnimation.h"
@@ -68,6 +70,49 @@ TEST_F(FighterTest, EachClassTakesItsModesBodyAndValuesFromItsFile) {
         EXPECT_TRUE(f->isKeepApart());
         EXPECT_TRUE(f->isAlive());
     }
+}
+
+TEST_F(FighterTest, EveryPackagedFighterBuildsOnItsSideAndFlies) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(packagefiles::resources() / "Units")) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("pf", 0) == 0 || name.rfind("ef", 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_FALSE(names.empty());
+    eng::LogCapture quiet;
+    int n = 0;
+    for (const std::string& name : names) {
+        FighterType* t = packaged(name);
+        for (const auto& level : t->levels()) {
+            SCOPED_TRACE(name + " level " + std::to_string(level.first));
+            // The player's fighters are drawn in the own look, the maps' in the enemy look.
+            int side = name.rfind("pf", 0) == 0 ? 0 : 1;
+            eng::Vec2 at(40.0f + (n * 37) % 560, side ? 1500.0f + n % 400 : 300.0f + n % 400);
+            Fighter* f = fighter(t, side, at, level.first);
+            EXPECT_GT(f->getBodySize().width, 0);
+            EXPECT_NE(nullptr, f->getWeapon()) << "the level's weapon is in the weapon file";
+            ++n;
+        }
+    }
+    frames(16);
+    EXPECT_FALSE(quiet.containsSubstring("missing")) << "every texture a fighter names is packaged";
+}
+
+TEST_F(FighterTest, ABossIsDrawnAsItsTextureAndTheMirrorImage) {
+    FighterType* t = packaged("ef100");
+    t->flags |= kFighterIsBoss;
+    Fighter* boss = unregistered(t, 1, eng::Vec2(320, 1500));
+    eng::Size texture = textureSize("Fighters/e_100_1.png");
+    EXPECT_EQ(eng::Size(2 * texture.width, texture.height), boss->getBodySize());
+    std::vector<eng::Sprite*> halves;
+    for (eng::Node* child : boss->children())
+        if (child->tag() == Fighter::kBodyTag) halves.push_back(static_cast<eng::Sprite*>(child));
+    ASSERT_EQ(2u, halves.size());
+    EXPECT_EQ(eng::Vec2(1, 0.5f), halves[0]->anchorPoint());
+    EXPECT_FALSE(halves[0]->isFlipX());
+    EXPECT_EQ(eng::Vec2(0, 0.5f), halves[1]->anchorPoint());
+    EXPECT_TRUE(halves[1]->isFlipX());
 }
 
 TEST_F(FighterTest, ATypeOrLevelThatIsMissingRefusesTheFighter) {
