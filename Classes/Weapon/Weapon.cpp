@@ -182,6 +182,9 @@ void Weapon::launch(const eng::Vec2& start, float angle, GameObj* target) {
                 ShieldAttack* shield = gGame ? gGame->getShieldOnUnit(target) : nullptr;
                 if (shield) shield->damage(power_);
                 else target->hpLostBy(static_cast<unsigned>(std::max(power_, 0)));
+            } else if (type_->type == kWeaponTypeHeal && target && target->getHp() > 0) {
+                // A heal ray repairs as an attacking ray hurts; otherwise it would do nothing.
+                repair(target);
             }
             rayLifetime_ = kRayLifetime;
         }
@@ -410,6 +413,8 @@ void Weapon::rayTick() {
     if (!target) return;
     if (isAttack()) {
         if (target->getHp() > 0) target->hpLostBy(static_cast<unsigned>(std::max(power_, 0)));
+    } else if (type_->type == kWeaponTypeHeal) {
+        if (target->getHp() > 0) repair(target);
     } else if (type_->type == kWeaponTypeGather) {
         gatherFromTarget();
     }
@@ -520,11 +525,7 @@ void Weapon::onHitTarget(GameObj* unit) {
         break;
     }
     case kWeaponTypeHeal:
-        unit->getRepair(static_cast<unsigned>(std::max(power_, 0)));
-        if (VDAnimation* glow = gGame->playAnimation("heal", eng::Vec2(0, 0), unit, kHealZ)) {
-            if (glow->node) glow->node->setScale(1.6f);
-            unit->registerAnimation(glow);
-        }
+        repair(unit);
         terminate();
         break;
     case kWeaponTypeBetray: {
@@ -538,6 +539,15 @@ void Weapon::onHitTarget(GameObj* unit) {
     default: break;
     }
     if (homing) unregisterFromSource();
+}
+
+void Weapon::repair(GameObj* unit) {
+    unit->getRepair(static_cast<unsigned>(std::max(power_, 0)));
+    if (!gGame) return;
+    if (VDAnimation* glow = gGame->playAnimation("heal", eng::Vec2(0, 0), unit, kHealZ)) {
+        if (glow->node) glow->node->setScale(1.6f);
+        unit->registerAnimation(glow);
+    }
 }
 
 void Weapon::onHitShield(ShieldAttack* shield) {

@@ -105,6 +105,8 @@ protected:
     void stepRay(float dt);
     void stepTool(float dt);
     void rayTick();
+    // Repairs the unit by the power and shows the heal glow on it.
+    void repair(GameObj* unit);
     void gatherFromTarget();
     // The steps of update(), by what happens.
     void doTrack(float dt, const eng::Vec2& point);

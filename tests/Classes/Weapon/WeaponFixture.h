@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Animation/AnimConfig.h"
 #include "Animation/AnimManager.h"
 #include "Animation/AnimPlayer.h"
 #include "Animation/VDAnimation.h"
@@ -39,6 +40,19 @@ public:
         m->setPosition(at);
         return m;
     }
+};
+
+// A fighter that stands still and fires nothing of its own: only the test's weapons fly.
+class QuietFighter : public ProbeFighter {
+public:
+    using ProbeFighter::ProbeFighter;
+    static QuietFighter* make(FighterType* type, int side, eng::Vec2 at) {
+        auto* f = new QuietFighter(type, type ? type->getLevel(1) : nullptr, side);
+        f->autorelease();
+        f->setPosition(at);
+        return f;
+    }
+    void update(float) override {}
 };
 
 struct TypeSpec {
@@ -146,7 +160,7 @@ protected:
     }
 
     ProbeFighter* fighter(FighterType* t, int side, eng::Vec2 at) {
-        ProbeFighter* f = ProbeFighter::make(t, side, at);
+        ProbeFighter* f = QuietFighter::make(t, side, at);
         register_(f);
         return f;
     }
