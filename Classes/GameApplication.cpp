@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "Animation/AnimManager.h"
 #include "BootScene.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventDispatcherLua.h"
@@ -78,6 +79,12 @@ bool listenToHost() {
     return true;
 }
 
+// Empty until a battle's set-up reads the animation file into it; made once per process.
+bool createAnimationCatalogue() {
+    if (!gAnimManager) gAnimManager = new AnimManager();
+    return true;
+}
+
 bool finishGlobalServices() {
     eng::log("Global Variables Init Ok.");
     return true;
@@ -141,7 +148,6 @@ bool runFirstScene() {
 // Still to come, each wired in by its own work at this place in the order:
 // - "script functions": the script manager (gScriptManager) takes the step over and also
 //   registers the battle's Lua functions.
-// - before the log line of "global services": the animation catalogue (gAnimManager).
 // - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
 // - background and foreground: the status bar's part (see below).
 const StartupStep kStartupSteps[] = {
@@ -153,6 +159,7 @@ const StartupStep kStartupSteps[] = {
     {"script functions", registerScriptFunctions},
     {"audio volumes", initAudioVolumes},
     {"host events", listenToHost},
+    {"animation catalogue", createAnimationCatalogue},
     {"global services", finishGlobalServices},
     {"data-file key", buildDataKey},
     {"save database", openSaveDatabase, true},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Animation/AnimManager.h"
 #include "Model/Data.h"
 #include "Model/DataLoader.h"
 #include "Model/FighterManager.h"
@@ -87,6 +88,8 @@ protected:
         gMainInterfaceManager.removeAllSkillTypes();
         gFighterManager.removeAllFighterType();
         gFighterManager.removeAllWeaponType();
+        delete gAnimManager;
+        gAnimManager = nullptr;
         gData.close();
         eng::Director::instance().end();
         eng::AutoreleasePool::instance().drain();
