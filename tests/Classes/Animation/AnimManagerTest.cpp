@@ -168,8 +168,11 @@ TEST_F(AnimManagerTest, FrameRangesAndLists) {
                           c.frames + "\" delay=\"0.05\"/>"));
         ASSERT_NE(nullptr, cached("boom"));
         EXPECT_EQ(c.count, cached("boom")->frameCount());
-        if (*c.report) EXPECT_TRUE(log.containsSubstring(c.report));
-        else EXPECT_FALSE(log.containsSubstring("Assert failed"));
+        if (*c.report) {
+            EXPECT_TRUE(log.containsSubstring(c.report));
+        } else {
+            EXPECT_FALSE(log.containsSubstring("Assert failed"));
+        }
     }
     // The range's numbers are the frames' numbers.
     catalogue->removeAllAnimations();

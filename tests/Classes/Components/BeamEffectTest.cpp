@@ -71,8 +71,11 @@ TEST_F(BeamEffectTest, SpritesStandAlongTheBeamInOneBatch) {
     for (size_t i = 0; i < sprites.size(); ++i) {
         eng::Sprite* s = sprites[i];
         EXPECT_FLOAT_EQ(0, s->position().x);
-        if (i == 0) EXPECT_FLOAT_EQ(0, s->position().y);
-        else EXPECT_TRUE(s->position().y - last == 6 || s->position().y - last == 7) << i;
+        if (i == 0) {
+            EXPECT_FLOAT_EQ(0, s->position().y);
+        } else {
+            EXPECT_TRUE(s->position().y - last == 6 || s->position().y - last == 7) << i;
+        }
         EXPECT_LT(s->position().y, 200);
         last = s->position().y;
         EXPECT_GE(s->scale(), 0.6f);

@@ -73,10 +73,13 @@ TEST_F(WeaponFactoryTest, BodiesFromTheCatalogueAndTheBuiltInPictures) {
         ASSERT_NE(nullptr, w);
         EXPECT_EQ(c.kind, w->getBodyKind());
         EXPECT_TRUE(log.contains(std::string("Weapon Body Texture: ") + c.body));
-        if (c.kind == kAnimSingleSprite) EXPECT_EQ(eng::TextureCache::instance().get("img/Bullet/shield01.png"), w->texture());
-        if (c.kind == kAnimSingleSpriteFrame)
+        if (c.kind == kAnimSingleSprite) {
+            EXPECT_EQ(eng::TextureCache::instance().get("img/Bullet/shield01.png"), w->texture());
+        } else if (c.kind == kAnimSingleSpriteFrame) {
             EXPECT_TRUE(w->isFrameDisplayed(eng::SpriteFrameCache::instance().get("plain_life_pro.png")));
-        if (c.kind == Weapon::kBodyEmpty || c.kind == kAnimSpriteFrames) EXPECT_EQ(nullptr, w->texture());
+        } else {
+            EXPECT_EQ(nullptr, w->texture()) << "an empty sprite";
+        }
     }
     EXPECT_EQ(4u, flying());
 

@@ -125,6 +125,54 @@ TEST_F(WeaponLifetimeTest, AVolleyOfEveryKindLeavesNothingBehind) {
     EXPECT_EQ(before, Weapon::getWeaponsCount()) << "every weapon was freed";
 }
 
+// Hit tests, chains and splash go through the spatial index, which must not change a thing.
+TEST_F(WeaponLifetimeTest, HitsAreTheSameWithAndWithoutTheSpatialIndex) {
+    WeaponType* piercing = weaponType({"bullet02", kWeaponTypeAttack, kWeaponOrbitP2P, kWeaponSpeedConstant,
+                                       kWeaponModeDiscrete, 500, 500, kWeaponFlagPierce});
+    WeaponType* shell = weaponType({"bullet03", kWeaponTypeAttack, kWeaponOrbitP2P, kWeaponSpeedConstant,
+                                    kWeaponModeDiscrete, 400, 400, kWeaponFlagSplash});
+    TypeSpec arcSpec = missileSpec("arc01", 0);
+    arcSpec.chain = "arc";
+    WeaponType* arc = weaponType(arcSpec);
+    FighterType* zapper = type("zapper", kFighterBloodS, kFighterCanAttack);
+    zapper->getLevel(1)->chains = 4;
+
+    auto battle = [&](bool indexed) {
+        world->setSpatialIndexEnabled(indexed);
+        srand48(99);
+        ProbeFighter* shooter = fighter(zapper, 0, eng::Vec2(320, 100));
+        std::vector<ProbeUnit*> crowd;
+        for (int i = 0; i < 120; ++i) {
+            float x = 40 + static_cast<float>(lrand48() % 560);
+            float y = 300 + static_cast<float>(lrand48() % 1200);
+            crowd.push_back(unit(i % 7 == 0 ? 0 : 1, eng::Vec2(x, y), 60));
+        }
+        for (int i = 0; i < 12; ++i) {
+            float angle = static_cast<float>(lrand48() % 40) - 20;
+            float rad = angle * static_cast<float>(M_PI) / 180;
+            eng::Vec2 from(40 + 50.0f * static_cast<float>(i), 150);
+            eng::Vec2 to = from + eng::Vec2(std::sin(rad), std::cos(rad)) * 1500;
+            factory().launchWeapon(i % 2 ? piercing : shell, 0, to, from, &angle, 30, 80, 4);
+            factory().launchWeapon(arc, shooter, crowd[static_cast<size_t>(lrand48() % 120)], shooter->position(), &angle,
+                                   40, 0, 3000);
+        }
+        run(5);
+        std::vector<std::vector<int>> losses;
+        for (ProbeUnit* u : crowd) losses.push_back(u->lost);
+        for (ProbeUnit* u : crowd) u->hpLostBy(100000);
+        shooter->hpLostBy(100000);
+        run(0.5f);
+        EXPECT_EQ(0u, world->getAllUnits().size());
+        return losses;
+    };
+    std::vector<std::vector<int>> withIndex = battle(true);
+    std::vector<std::vector<int>> plain = battle(false);
+    size_t hurt = 0;
+    for (const std::vector<int>& l : withIndex) hurt += l.empty() ? 0 : 1;
+    EXPECT_GT(hurt, 30u) << "the volley reached many units";
+    EXPECT_EQ(withIndex, plain);
+}
+
 // A real attacker of the package, made to fire bursts of three: exactly three shots a
 // burst, the last as the burst ends, then the attack interval.
 TEST_F(WeaponLifetimeTest, AnAttackerFiresExactlyRepeatShotsInEachBurst) {
