@@ -34,6 +34,9 @@ namespace {
 constexpr const char* kSource = "jni/../../Classes/Animation/AnimManager";
 // Frame names are made into a buffer of this size; a longer name is cut, never overrun.
 constexpr size_t kFrameNameSize = 256;
+// No animation has more frames than this; a range beyond it is a slip in the file that
+// would otherwise fill the memory with names.
+constexpr long kMostFrames = 4096;
 
 float readFloat(const char* text) { return text ? static_cast<float>(std::strtod(text, nullptr)) : 0.0f; }
 
@@ -76,6 +79,10 @@ std::vector<std::string> expandFrames(const char* text) {
     long first = std::strtol(parts[1].c_str(), nullptr, 10);
     long last = std::strtol(parts[2].c_str(), nullptr, 10);
     if (first < INT_MIN || last > INT_MAX) return frames;
+    if (last >= first && last - first >= kMostFrames) {
+        BATTLE_ASSERT(kSource, false, "a frame range of too many frames");
+        return frames;
+    }
     for (long i = first; i <= last; ++i) {
         char name[kFrameNameSize];
         std::snprintf(name, sizeof name, parts[0].c_str(), static_cast<int>(i));
