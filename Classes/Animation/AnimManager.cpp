@@ -41,7 +41,8 @@ constexpr long kMostFrames = 4096;
 float readFloat(const char* text) { return text ? static_cast<float>(std::strtod(text, nullptr)) : 0.0f; }
 
 // A range format comes from the data file and goes to snprintf with one int: it may hold
-// exactly one integer conversion (flags and a width allowed) and no other conversion.
+// exactly one integer conversion (flags and a width that fits a name allowed) and no other
+// conversion.
 bool isRangeFormat(const char* format) {
     int conversions = 0;
     for (const char* p = format; *p; ++p) {
@@ -49,7 +50,12 @@ bool isRangeFormat(const char* format) {
         ++p;
         if (*p == '%') continue;
         while (*p && std::strchr("-+ 0#", *p)) ++p;
-        while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+        size_t width = 0;
+        while (std::isdigit(static_cast<unsigned char>(*p))) {
+            width = width * 10 + static_cast<size_t>(*p - '0');
+            if (width >= kFrameNameSize) return false;
+            ++p;
+        }
         if (!*p || !std::strchr("diu", *p)) return false;
         ++conversions;
     }

@@ -158,6 +158,7 @@ TEST_F(AnimManagerTest, FrameRangesAndLists) {
         {"*bullet_%s.png:1:3", 0, "one integer conversion"},
         {"*bullet_%02d%d.png:1:3", 0, "one integer conversion"},
         {"*bullet_%02d.png:1:2000000000", 0, "too many frames"},
+        {"*bullet_%1884860596d.png:1:3", 0, "one integer conversion"},
         {"bullet_01.png,,bullet_04.png,", 2, ""},
         {"bullet_01.png,missing.png", 1, ""},
     };
