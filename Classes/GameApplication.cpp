@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "Animation/AnimManager.h"
 #include "BootScene.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventDispatcherLua.h"
@@ -79,6 +80,12 @@ bool initAudioVolumes() { return gAudioManager.init(); }
 // Host events (purchase results, the payment type) reach the game only from here on.
 bool listenToHost() {
     installHostEntries();
+    return true;
+}
+
+// Empty until a battle's set-up reads the animation file into it; made once per process.
+bool createAnimationCatalogue() {
+    if (!gAnimManager) gAnimManager = new AnimManager();
     return true;
 }
 
@@ -162,7 +169,6 @@ bool runFirstScene() {
 // Still to come, each wired in by its own work at this place in the order:
 // - "script functions": the script manager (gScriptManager) takes the step over and also
 //   registers the battle's Lua functions.
-// - before the log line of "global services": the animation catalogue (gAnimManager).
 // - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
 const StartupStep kStartupSteps[] = {
     {"view", setUpView},
@@ -173,6 +179,7 @@ const StartupStep kStartupSteps[] = {
     {"script functions", registerScriptFunctions},
     {"audio volumes", initAudioVolumes},
     {"host events", listenToHost},
+    {"animation catalogue", createAnimationCatalogue},
     {"global services", finishGlobalServices},
     {"data-file key", buildDataKey},
     {"save database", openSaveDatabase, true},

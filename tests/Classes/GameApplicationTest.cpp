@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Animation/AnimManager.h"
 #include "BootScene.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventIds.h"
@@ -102,6 +103,9 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     long drawn = lrand48();
     srand48(static_cast<long>(kStartMs / 1000));
     EXPECT_EQ(lrand48(), drawn);
+
+    ASSERT_NE(nullptr, gAnimManager) << "the animation catalogue is made";
+    EXPECT_EQ(0, gAnimManager->getTotalAnimations()) << "and stays empty until a battle reads its file";
 
     EXPECT_EQ(writable.string() + "/settings.json", eng::SettingsStore::instance().filePath());
     EXPECT_NE('\0', testDataLoader().getScrambleKey()[0]) << "the data-file key is built";

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Animation/AnimManager.h"
 #include "Model/Data.h"
 #include "Model/DataLoader.h"
 #include "Model/FighterManager.h"
@@ -89,6 +90,8 @@ protected:
         gMainInterfaceManager.removeAllSkillTypes();
         gFighterManager.removeAllFighterType();
         gFighterManager.removeAllWeaponType();
+        delete gAnimManager;
+        gAnimManager = nullptr;
         gData.close();
         StartupNotice::reset();
         eng::Director::instance().end();

@@ -1,77 +1,66 @@
-// The collector's load meter: its rectangle counted from the bottom of the picture, the
-// mask placed by the load, and the picture drawn through the render texture.
-#include <gtest/gtest.h>
-
-#include "../GameObject/UnitsFixture.h"
+// A collector's load meter in a headless battle: its pictures from the package, the meter
+// rectangle counted from the bottom, and the mask placed by the load.
+#include "Classes/Game/BattleFixture.h"
 #include "Components/GatherIndicator.h"
-#include "GameObject/FighterLevel.h"
-#include "GameObject/FighterType.h"
+#include "GameObject/GatherParts.h"
+#include "engine/base/Log.h"
 #include "engine/render/RenderTexture.h"
-
-using namespace battletest;
-using namespace unitstest;
+#include "engine/sprite/Sprite.h"
 
 namespace {
 
-class SeenMeter : public GatherIndicator {
-public:
-    static SeenMeter* make(FighterType* type, FighterLevel* level, int enemyLook) {
-        auto* meter = new SeenMeter();
-        if (!meter->init(type, level, enemyLook)) {
-            delete meter;
-            return nullptr;
-        }
-        meter->autorelease();
-        return meter;
+using namespace battletest;
+
+class GatherIndicatorTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        collector = type("gatherer", kFighterGatherer, kFighterCanGather | kFighterCanMove);
+        collector->id = 1;
+        FighterLevel* level = collector->getLevel(1);
+        level->gatherMeter = std::make_unique<GatherMeter>();
+        level->gatherMeter->meterRect = eng::Rect(18, 20, 24, 40);   // on an outline 60 x 80
     }
-    eng::Rect rect() const { return meterRect_; }
-    eng::Sprite* background() const { return background_; }
-    eng::RenderTexture* target() const { return renderTexture_.get(); }
+    FighterType* collector = nullptr;
 };
 
-} // namespace
-
-using GatherIndicatorTest = UnitsTest;
-
 TEST_F(GatherIndicatorTest, TheMaskRisesWithTheLoad) {
-    FighterType* pf1 = loadFighter("pf1");
-    ASSERT_NE(pf1, nullptr);
-    FighterLevel* level = pf1->getLevel(1);
-    ASSERT_TRUE(level && level->gatherMeter);
-    const eng::Rect given = level->gatherMeter->meterRect;
-    const eng::Size outline = imageSize(GatherMeter::getOutlineTex(false, pf1->id, 1).c_str());
-    const eng::Size picture = imageSize(GatherMeter::getBackgroundTex(false, pf1->id, 1).c_str());
-
-    SeenMeter* meter = SeenMeter::make(pf1, level, 0);
-    ASSERT_NE(meter, nullptr);
-    EXPECT_EQ(meter->childCount(), 2u);
-    EXPECT_EQ(meter->rect(), eng::Rect(given.origin.x, outline.height - given.origin.y - given.size.height,
-                                       given.size.width, given.size.height));
-    ASSERT_NE(meter->target(), nullptr);
-    EXPECT_EQ(meter->target()->pixelWidth(), static_cast<int>(picture.width));
-    layer->addChild(meter);
+    GatherIndicator* meter = GatherIndicator::create(collector, collector->getLevel(1), 0);
+    ASSERT_NE(nullptr, meter);
+    EXPECT_EQ(eng::Rect(18, 20, 24, 40), meter->getMeterRect()) << "80 - 20 - 40 from the bottom";
+    ASSERT_EQ(2u, meter->childCount()) << "background, then outline";
+    EXPECT_EQ(eng::TextureCache::instance().get("Fighters/f_1_1_3.png"), meter->getBackground()->texture());
+    ASSERT_NE(nullptr, meter->getRenderTexture());
+    EXPECT_EQ(24, meter->getRenderTexture()->pixelWidth());
+    EXPECT_EQ(40, meter->getRenderTexture()->pixelHeight());
 
     eng::Sprite* mask = world->getMaskSprite();
     const float maskHeight = mask->contentSize().height;
-    struct Case {
-        float percent;
-        float maskY;
-    };
-    for (Case c : {Case{0, meter->rect().origin.y - maskHeight}, Case{50, meter->rect().origin.y + given.size.height / 2 - maskHeight},
-                   Case{100, meter->rect().origin.y + given.size.height - maskHeight}}) {
-        meter->setProgress(c.percent);
-        EXPECT_EQ(mask->position(), eng::Vec2(0, c.maskY)) << c.percent;
-    }
-    EXPECT_EQ(meter->background()->texture(), meter->target()->texture());
-    EXPECT_TRUE(meter->background()->isFlipY());
-    EXPECT_EQ(meter->background()->contentSize(), picture);
-    frames(2);   // drawn headless without complaint
+    eng::LogCapture log;
+    meter->setProgress(0);
+    EXPECT_EQ(eng::Vec2(0, 20 - maskHeight), mask->position());
+    EXPECT_TRUE(log.containsSubstring("gather-meter: "));
+    meter->setProgress(100);
+    EXPECT_EQ(eng::Vec2(0, 60 - maskHeight), mask->position());
+    meter->setProgress(50);
+    EXPECT_EQ(eng::Vec2(0, 40 - maskHeight), mask->position());
+
+    // The background now shows the masked picture.
+    EXPECT_EQ(meter->getRenderTexture()->texture(), meter->getBackground()->texture());
+    EXPECT_TRUE(meter->getBackground()->isFlipY());
+    EXPECT_FALSE(world->getMaskSourceSprite("Fighters/f_1_1_3.png")->texture()->isAntiAlias());
+
+    // The enemy look.
+    GatherIndicator* enemy = GatherIndicator::create(collector, collector->getLevel(1), 1);
+    ASSERT_NE(nullptr, enemy);
+    EXPECT_EQ(eng::TextureCache::instance().get("Fighters/e_1_1_3.png"), enemy->getBackground()->texture());
 }
 
-TEST_F(GatherIndicatorTest, ALevelWithoutAMeterGetsNone) {
-    FighterType* attacker = type("attacker", kFighterBloodA, kFighterCanAttack);
+TEST_F(GatherIndicatorTest, ALevelWithoutAMeterHasNone) {
+    collector->getLevel(1)->gatherMeter.reset();
     eng::LogCapture log;
-    EXPECT_EQ(GatherIndicator::create(attacker, attacker->getLevel(1), 0), nullptr);
-    EXPECT_EQ(GatherIndicator::create(nullptr, nullptr, 1), nullptr);
+    EXPECT_EQ(nullptr, GatherIndicator::create(collector, collector->getLevel(1), 0));
     EXPECT_TRUE(log.containsSubstring("function:init"));
 }
+
+} // namespace

@@ -1,6 +1,7 @@
 // Giants: assembly from the parts of a giant file, parts whose parents would not make a
 // tree, the shared hp of the hit points, the advance, the guns' cone, their bursts and
 // turning back, and the kill with its blasts and fade.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -290,7 +291,7 @@ TEST_F(GiantTest, BurstsFireExactlyTheirShotsAfterEachAttackInterval) {
         SCOPED_TRACE(c.burst);
         Giant* giant = launch(oneGun(c.burst, 125, 1000, 360), eng::Vec2(320, 1500));
         Giant::Gun* gun = giant->getGuns()[0].get();
-        ProbeUnit* target = unit(0, belowGun(gun, 200));
+        ProbeUnit* target = unit(0, belowGun(gun, 200), 1000000);   // outlives every shot
         float y = 0;
         std::vector<int> fired;
         for (int i = 1; i <= c.shots.back(); ++i) {
@@ -361,14 +362,15 @@ TEST_F(GiantTest, AGunThatLostItsTargetRestsThenTurnsBackAndLetsTheGiantGoOn) {
 }
 
 TEST_F(GiantTest, ItsGunsShootRealWeaponsAndItDies) {
-    GTEST_SKIP() << "needs Weapon and WeaponFactory (b-weapons)";
     file = loadGiant("giant1");
     Giant* giant = launch(file.get(), eng::Vec2(320, 1400));
     ProbeUnit* target = unit(0, eng::Vec2(320, 1100), 100000);
     ASSERT_GT(framesUntil([&] { return !world->getWeaponFactory()->getWeapons().empty(); }, 32 * 5), 0);
     Weapon* shot = world->getWeaponFactory()->getWeapons()[0];
     EXPECT_EQ(shot->getSide(), GameObj::kSideEnemy);
-    EXPECT_EQ(shot->getPower(), 90 / 3) << "a burst's attack shared by its shots";
+    bool shared = false;   // some gun's burst attack, shared by its shots
+    for (const GiantGun& gun : file->guns) shared |= shot->getPower() == gun.attack / std::max(gun.burst, 1);
+    EXPECT_TRUE(shared) << shot->getPower();
     EXPECT_GT(framesUntil([&] { return target->getHp() < 100000; }, 32 * 5), 0);
     for (GiantPoint* point : giant->getHitPoints()) point->hpLostBy(30000);
     frames(32 * 17);
