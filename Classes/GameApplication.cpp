@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "Animation/AnimManager.h"
 #include "BootScene.h"
 #include "Event/EventDispatcher.h"
-#include "Event/EventDispatcherLua.h"
 #include "Event/EventIds.h"
 #include "Model/AchievementLoader.h"
 #include "Model/CaptainSkillsLoader.h"
@@ -15,6 +15,7 @@
 #include "Model/DataLoader.h"
 #include "Model/MainInterfaceManager.h"
 #include "Model/Parameters.h"
+#include "Model/ScriptManager.h"
 #include "StartupSequence.h"
 #include "Utils/AudioManager.h"
 #include "Utils/HostEntries.h"
@@ -63,11 +64,11 @@ bool openSettingsStore() {
     return true;
 }
 
-bool registerScriptFunctions() {
-    lua_State* L = eng::LuaEngine::instance().state();
-    if (!L) return false;
-    openEventDispatcher(L);
-    return true;
+// The script manager registers the event dispatcher's and the battle's Lua functions.
+bool createScriptManager() {
+    if (!eng::LuaEngine::instance().state()) return false;
+    if (!gScriptManager) gScriptManager = new ScriptManager();
+    return gScriptManager->init();
 }
 
 bool initAudioVolumes() { return gAudioManager.init(); }
@@ -78,7 +79,9 @@ bool listenToHost() {
     return true;
 }
 
+// The animation catalogue starts empty; every battle set-up reads "animations.xml" into it.
 bool finishGlobalServices() {
+    if (!gAnimManager) gAnimManager = new AnimManager();
     eng::log("Global Variables Init Ok.");
     return true;
 }
@@ -139,9 +142,6 @@ bool runFirstScene() {
 }
 
 // Still to come, each wired in by its own work at this place in the order:
-// - "script functions": the script manager (gScriptManager) takes the step over and also
-//   registers the battle's Lua functions.
-// - before the log line of "global services": the animation catalogue (gAnimManager).
 // - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
 // - background and foreground: the status bar's part (see below).
 const StartupStep kStartupSteps[] = {
@@ -150,7 +150,7 @@ const StartupStep kStartupSteps[] = {
     {"random generator", seedRandomGenerator},
     {"script engine", installScriptEngine},
     {"settings store", openSettingsStore},
-    {"script functions", registerScriptFunctions},
+    {"script manager", createScriptManager},
     {"audio volumes", initAudioVolumes},
     {"host events", listenToHost},
     {"global services", finishGlobalServices},
