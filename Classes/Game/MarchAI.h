@@ -48,6 +48,13 @@ public:
     float getNextWaveTime() const { return nextWaveTime_; }
     float getLastWaveTime() const { return lastWaveTime_; }
     bool isBossSent() const { return bossSent_; }
+    int getSpawnIndex() const { return spawnIndex_; }
+    int getWavesLeft() const { return wavesLeft_; }
+    bool isBurstMode() const { return burstMode_; }
+    int getBurstWavesLeft() const { return burstWavesLeft_; }
+    float getNextBurstTime() const { return nextBurstTime_; }
+    int getEmergencyCount() const { return emergencyCount_; }
+    bool isEmergencyPending() const { return emergencyPending_; }
 
 protected:
     // What the AI has the battle world do; tests record them instead.

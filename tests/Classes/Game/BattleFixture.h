@@ -38,6 +38,8 @@
 class Captain;
 class GalaxyData;
 class CaptainSkill;
+class FighterSlot;
+class Skill;
 
 // Reaches the world's parts that set-up and the rules normally fill.
 class GameTestAccess {
@@ -55,6 +57,29 @@ public:
     }
     static void addSkill(Game& g, CaptainSkill* skill) { g.activeSkills_.push_back(skill); }
     static void setSpeedOnly(Game& g, unsigned short speed) { g.speed_ = speed; }
+    // The rules' parts.
+    static std::vector<FighterSlot*>& slots(Game& g) { return g.fighterSlots_; }
+    static void setMoney(Game& g, int money) { g.money_ = money; }
+    static void setPendingSkill(Game& g, Skill* skill) { g.pendingSkill_ = skill; }
+    static void setSelectedSlot(Game& g, FighterSlot* slot) { g.selectedSlot_ = slot; }
+    static void setBurst(MarchAI& ai, bool on, int wavesLeft, float nextBurst) {
+        ai.burstMode_ = on;
+        ai.burstWavesLeft_ = wavesLeft;
+        ai.nextBurstTime_ = nextBurst;
+    }
+    static void setWaves(MarchAI& ai, int wave, float next, float last) {
+        ai.wave_ = wave;
+        ai.nextWaveTime_ = next;
+        ai.lastWaveTime_ = last;
+    }
+    static void setSpawnIndex(MarchAI& ai, int index, int wavesLeft) {
+        ai.spawnIndex_ = index;
+        ai.wavesLeft_ = wavesLeft;
+    }
+    static void setEmergency(MarchAI& ai, float countdown, bool pending) {
+        ai.emergencyCountdown_ = countdown;
+        ai.emergencyPending_ = pending;
+    }
 };
 
 namespace battletest {
