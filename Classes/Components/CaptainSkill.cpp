@@ -36,8 +36,10 @@ float uniform() { return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
 
 eng::Size mapSize() { return gGame && gGame->getMap() ? gGame->getMap()->size : eng::Size(); }
 
+int classOf(const Fighter* f) { return f->getType() ? f->getType()->type : kFighterClassNone; }
+
 bool isAttacker(const Fighter* f) {
-    int cls = f->getFighterClass();
+    int cls = classOf(f);
     return cls == kFighterBloodA || cls == kFighterBloodS;
 }
 
@@ -272,7 +274,7 @@ void CaptainSkill::shieldAllUnits(int side, int armor) {
         if (!obj->isAlive() || obj->getSide() != side || obj->getHomeSide() != side) continue;
         if (obj->getKind() == GameObj::kKindCore) continue;
         if (obj->getKind() == GameObj::kKindFighter &&
-            static_cast<Fighter*>(obj)->getFighterClass() == kFighterGuardian)
+            classOf(static_cast<Fighter*>(obj)) == kFighterGuardian)
             continue;
         obj->openShield(armor);
     }
@@ -285,7 +287,7 @@ void CaptainSkill::removeShields(int side) {
         GameObj* obj = units[i];
         if (obj->getKind() != GameObj::kKindFighter || !obj->isAlive() || obj->getSide() != side) continue;
         auto* fighter = static_cast<Fighter*>(obj);
-        if (fighter->getFighterClass() != kFighterGuardian) fighter->closeShield();
+        if (classOf(fighter) != kFighterGuardian) fighter->closeShield();
     }
 }
 
@@ -310,7 +312,7 @@ void CaptainSkill::teleportMiners(int side) {
         GameObj* obj = units[i];
         if (obj->getKind() != GameObj::kKindFighter || !obj->isAlive() || obj->getSide() != side) continue;
         auto* fighter = static_cast<Fighter*>(obj);
-        if (fighter->getFighterClass() != kFighterGatherer) continue;
+        if (classOf(fighter) != kFighterGatherer) continue;
         FAction* action = fighter->getCurrentAction();
         if (!action || action->getTypeCode() != kFActionTransport) continue;
         if (static_cast<FActionTransport*>(action)->readyForTeleport()) fighter->startTeleport();
