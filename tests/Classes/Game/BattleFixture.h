@@ -22,6 +22,7 @@
 #include "GameObject/FighterLevel.h"
 #include "GameObject/FighterType.h"
 #include "GameObject/GameObj.h"
+#include "GameObject/Giant.h"
 #include "Layers/GameLayer.h"
 #include "Map/GameMap.h"
 #include "Model/TuningGlobals.h"
@@ -62,6 +63,7 @@ public:
     static void setMoney(Game& g, int money) { g.money_ = money; }
     static void setPendingSkill(Game& g, Skill* skill) { g.pendingSkill_ = skill; }
     static void setSelectedSlot(Game& g, FighterSlot* slot) { g.selectedSlot_ = slot; }
+    static void setGiant(Game& g, Giant* giant) { g.giant_ = giant; }
     static void setBurst(MarchAI& ai, bool on, int wavesLeft, float nextBurst) {
         ai.burstMode_ = on;
         ai.burstWavesLeft_ = wavesLeft;
