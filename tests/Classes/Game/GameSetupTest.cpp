@@ -106,7 +106,9 @@ TEST_F(PackageSetupTest, LoadsEverythingTheBattleNeeds) {
     EXPECT_NE(map->getGridMap(), nullptr);
     EXPECT_NE(gFighterManager.findWeaponType("mi04"), nullptr);
     EXPECT_GT(gFighterManager.weaponTypeCount(), 0u);
-    if (!stillSkeleton("Classes/Animation/AnimManager.cpp")) EXPECT_GT(gAnimManager->getTotalAnimations(), 0);
+    if (!stillSkeleton("Classes/Animation/AnimManager.cpp")) {
+        EXPECT_GT(gAnimManager->getTotalAnimations(), 0);
+    }
     EXPECT_TRUE(log.containsSubstring("Weapons Loaded: "));
     EXPECT_TRUE(log.containsSubstring("Animations Loaded: "));
     EXPECT_FALSE(log.containsSubstring("Assert failed")) << "the package is whole";
