@@ -64,6 +64,8 @@ public:
     static void setPendingSkill(Game& g, Skill* skill) { g.pendingSkill_ = skill; }
     static void setSelectedSlot(Game& g, FighterSlot* slot) { g.selectedSlot_ = slot; }
     static void setGiant(Game& g, Giant* giant) { g.giant_ = giant; }
+    static eng::Vec2 launchStart(const Game& g, int station) { return g.launchStart(station); }
+    static float launchDistance(const Game& g, int station) { return g.launchDistance(station); }
     static void setBurst(MarchAI& ai, bool on, int wavesLeft, float nextBurst) {
         ai.burstMode_ = on;
         ai.burstWavesLeft_ = wavesLeft;

@@ -35,25 +35,7 @@ class PackageSetupTest : public RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        package = root / "package";
-        fs::path resources = packagefiles::resources();
-        for (const fs::directory_entry& e : fs::recursive_directory_iterator(resources)) {
-            if (!e.is_regular_file()) continue;
-            std::string relative = fs::relative(e.path(), resources).generic_string();
-            bool data = relative.rfind("Units/", 0) == 0 || relative.rfind("Maps/", 0) == 0 ||
-                        (relative.find('/') == std::string::npos && e.path().extension() == ".xml");
-            if (!data) continue;
-            std::string text = packagefiles::read(e.path());
-            size_t keyLength = std::strlen(kSaveKey);
-            for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ kSaveKey[i % keyLength]);
-            fs::path out = package / relative;
-            fs::create_directories(out.parent_path());
-            std::ofstream(out, std::ios::binary) << text;
-        }
-        std::vector<std::string> paths = eng::FileSystem::instance().searchPaths();
-        paths.insert(paths.begin(), package.string());
-        eng::FileSystem::instance().setSearchPaths(paths);
-
+        scrambledPackage();
         gGalaxyManager->removeAllGalaxy();
         ASSERT_TRUE(gDataLoader.loadGalaxyMap());
         ASSERT_TRUE(CaptainSkillsLoader().loadFromRawFileNamed("Units/captainSkills_list"));
@@ -84,7 +66,6 @@ protected:
         return slots;
     }
 
-    fs::path package;
     bool ownAnimations = false;
 };
 

@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -108,6 +110,32 @@ protected:
         eng::FileSystem::instance().setWritableDir("");
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
+    }
+
+    // The repository's data files (all of them when `only` is empty) scrambled with the
+    // save's key into a package folder searched before Resources/, which still serves
+    // the images.
+    void scrambledPackage(const std::vector<std::string>& only = {}) {
+        namespace fs = std::filesystem;
+        fs::path package = root / "package";
+        fs::path resources = packagefiles::resources();
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(resources)) {
+            if (!e.is_regular_file()) continue;
+            std::string relative = fs::relative(e.path(), resources).generic_string();
+            bool data = relative.rfind("Units/", 0) == 0 || relative.rfind("Maps/", 0) == 0 ||
+                        (relative.find('/') == std::string::npos && e.path().extension() == ".xml");
+            if (!data) continue;
+            if (!only.empty() && std::find(only.begin(), only.end(), relative) == only.end()) continue;
+            std::string text = packagefiles::read(e.path());
+            size_t keyLength = std::strlen(kSaveKey);
+            for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ kSaveKey[i % keyLength]);
+            fs::path out = package / relative;
+            fs::create_directories(out.parent_path());
+            std::ofstream(out, std::ios::binary) << text;
+        }
+        std::vector<std::string> paths = eng::FileSystem::instance().searchPaths();
+        paths.insert(paths.begin(), package.string());
+        eng::FileSystem::instance().setSearchPaths(paths);
     }
 
     // Makes the map (and the world's galaxy) endless.
