@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Animation/AnimManager.h"
 #include "BootScene.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventIds.h"
 #include "GameApplication.h"
 #include "Model/DataLoader.h"
+#include "Model/ScriptManager.h"
 #include "StartupFixture.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -107,6 +109,13 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     gEventDispatcher.removeHandler(kEventSaveProgress, recorder);
     EXPECT_EQ(1u, recorder->calls.size());
     recorder->release();
+    // The script manager has the battle's functions too, and the animation catalogue waits
+    // for the first battle.
+    EXPECT_NE(nullptr, gScriptManager);
+    EXPECT_TRUE(eng::LuaEngine::instance().runString(
+        "assert(type(vdCreateEnemy) == 'function' and vdMaxMapEnemies() == 10 and kGsPaused_ == 2)"));
+    ASSERT_NE(nullptr, gAnimManager);
+    EXPECT_EQ(0, gAnimManager->getTotalAnimations());
 
     director.mainLoop(1.0f / 30);
     auto* scene = dynamic_cast<BootScene*>(director.runningScene());
