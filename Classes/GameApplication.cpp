@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "Animation/AnimManager.h"
 #include "BootScene.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventIds.h"
@@ -65,7 +64,7 @@ bool openSettingsStore() {
 }
 
 // The script manager registers the event dispatcher's and the battle's Lua functions.
-bool createScriptManager() {
+bool registerScriptFunctions() {
     if (!eng::LuaEngine::instance().state()) return false;
     if (!gScriptManager) gScriptManager = new ScriptManager();
     return gScriptManager->init();
@@ -79,9 +78,7 @@ bool listenToHost() {
     return true;
 }
 
-// The animation catalogue starts empty; every battle set-up reads "animations.xml" into it.
 bool finishGlobalServices() {
-    if (!gAnimManager) gAnimManager = new AnimManager();
     eng::log("Global Variables Init Ok.");
     return true;
 }
@@ -142,6 +139,7 @@ bool runFirstScene() {
 }
 
 // Still to come, each wired in by its own work at this place in the order:
+// - before the log line of "global services": the animation catalogue (gAnimManager).
 // - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
 // - background and foreground: the status bar's part (see below).
 const StartupStep kStartupSteps[] = {
@@ -150,7 +148,7 @@ const StartupStep kStartupSteps[] = {
     {"random generator", seedRandomGenerator},
     {"script engine", installScriptEngine},
     {"settings store", openSettingsStore},
-    {"script manager", createScriptManager},
+    {"script functions", registerScriptFunctions},
     {"audio volumes", initAudioVolumes},
     {"host events", listenToHost},
     {"global services", finishGlobalServices},

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Animation/AnimManager.h"
 #include "BootScene.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventIds.h"
@@ -109,13 +108,10 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     gEventDispatcher.removeHandler(kEventSaveProgress, recorder);
     EXPECT_EQ(1u, recorder->calls.size());
     recorder->release();
-    // The script manager has the battle's functions too, and the animation catalogue waits
-    // for the first battle.
+    // The script manager has registered the battle's functions too.
     EXPECT_NE(nullptr, gScriptManager);
     EXPECT_TRUE(eng::LuaEngine::instance().runString(
         "assert(type(vdCreateEnemy) == 'function' and vdMaxMapEnemies() == 10 and kGsPaused_ == 2)"));
-    ASSERT_NE(nullptr, gAnimManager);
-    EXPECT_EQ(0, gAnimManager->getTotalAnimations());
 
     director.mainLoop(1.0f / 30);
     auto* scene = dynamic_cast<BootScene*>(director.runningScene());
