@@ -139,6 +139,8 @@ bool runFirstScene() {
 }
 
 // Still to come, each wired in by its own work at this place in the order:
+// - "script functions": the script manager (gScriptManager) takes the step over and also
+//   registers the battle's Lua functions.
 // - before the log line of "global services": the animation catalogue (gAnimManager).
 // - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
 // - background and foreground: the status bar's part (see below).
