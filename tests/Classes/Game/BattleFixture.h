@@ -22,7 +22,6 @@
 #include "GameObject/FighterLevel.h"
 #include "GameObject/FighterType.h"
 #include "GameObject/GameObj.h"
-#include "GameObject/Giant.h"
 #include "Layers/GameLayer.h"
 #include "Map/GameMap.h"
 #include "Model/TuningGlobals.h"
@@ -45,25 +44,11 @@ class Skill;
 // Reaches the world's parts that set-up and the rules normally fill.
 class GameTestAccess {
 public:
-    static void setMap(Game& g, std::unique_ptr<GameMap> map) { g.map_ = std::move(map); }
-    static void setLayer(Game& g, GameLayer* layer) { g.layer_ = layer; }
-    static void setScheduler(Game& g, eng::Scheduler* s) { g.scheduler_ = s; }
-    static void setCaptain(Game& g, Captain* c) { g.captain_ = c; }
-    static void setGalaxy(Game& g, GalaxyData* galaxy) { g.galaxy_ = galaxy; }
-    static void setWindowSize(Game& g, eng::Size size) { g.windowSize_ = size; }
-    static void setMarchAI(Game& g, std::unique_ptr<MarchAI> ai) { g.marchAI_ = std::move(ai); }
-    static void setGrowth(MarchAI& ai, int hp, int attack) {
-        ai.hpGrowth_ = hp;
-        ai.attackGrowth_ = attack;
-    }
-    static void addSkill(Game& g, CaptainSkill* skill) { g.activeSkills_.push_back(skill); }
-    static void setSpeedOnly(Game& g, unsigned short speed) { g.speed_ = speed; }
     // The rules' parts.
     static std::vector<FighterSlot*>& slots(Game& g) { return g.fighterSlots_; }
     static void setMoney(Game& g, int money) { g.money_ = money; }
     static void setPendingSkill(Game& g, Skill* skill) { g.pendingSkill_ = skill; }
     static void setSelectedSlot(Game& g, FighterSlot* slot) { g.selectedSlot_ = slot; }
-    static void setGiant(Game& g, Giant* giant) { g.giant_ = giant; }
     static eng::Vec2 launchStart(const Game& g, int station) { return g.launchStart(station); }
     static float launchDistance(const Game& g, int station) { return g.launchDistance(station); }
     static void setBurst(MarchAI& ai, bool on, int wavesLeft, float nextBurst) {
@@ -84,6 +69,19 @@ public:
         ai.emergencyCountdown_ = countdown;
         ai.emergencyPending_ = pending;
     }
+    static void setMap(Game& g, std::unique_ptr<GameMap> map) { g.map_ = std::move(map); }
+    static void setLayer(Game& g, GameLayer* layer) { g.layer_ = layer; }
+    static void setScheduler(Game& g, eng::Scheduler* s) { g.scheduler_ = s; }
+    static void setCaptain(Game& g, Captain* c) { g.captain_ = c; }
+    static void setGalaxy(Game& g, GalaxyData* galaxy) { g.galaxy_ = galaxy; }
+    static void setWindowSize(Game& g, eng::Size size) { g.windowSize_ = size; }
+    static void setMarchAI(Game& g, std::unique_ptr<MarchAI> ai) { g.marchAI_ = std::move(ai); }
+    static void setGrowth(MarchAI& ai, int hp, int attack) {
+        ai.hpGrowth_ = hp;
+        ai.attackGrowth_ = attack;
+    }
+    static void addSkill(Game& g, CaptainSkill* skill) { g.activeSkills_.push_back(skill); }
+    static void setSpeedOnly(Game& g, unsigned short speed) { g.speed_ = speed; }
 };
 
 namespace battletest {

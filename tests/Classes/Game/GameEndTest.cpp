@@ -286,7 +286,7 @@ TEST_F(GameEndTest, RestartPricesReadTheTimePlayed) {
     EXPECT_EQ(world->getEnergyToRestart(), 0);
 }
 
-TEST_F(GameEndTest, PurgeClearsTheRunAndForgetsTheGiant) {
+TEST_F(GameEndTest, PurgeClearsTheRunButKeepsWhatARestartNeeds) {
     SkillLevel values;
     values.duration = 30;
     SkillType* point = skillType(5, kSkillKindAttack, 2, false, values);
@@ -302,15 +302,10 @@ TEST_F(GameEndTest, PurgeClearsTheRunAndForgetsTheGiant) {
     GameTestAccess::slots(*world).push_back(slot);
     GameTestAccess::setSelectedSlot(*world, slot);
     world->pushGuardianReq(slot, eng::Vec2(2, 3), eng::Node::create());
-    Giant* giant = Giant::create();
-    GameTestAccess::setGiant(*world, giant);
-    layer->getMapLayer()->addChild(giant);
     ProbeUnit* u = unit(0, eng::Vec2(100, 100));
     UnitRef<> ref(u);
 
     world->purgeGame();
-    EXPECT_EQ(world->getGiant(), nullptr);
-    EXPECT_EQ(giant->parent(), nullptr);
     EXPECT_EQ(world->getPendingSkill(), nullptr);
     EXPECT_EQ(world->getSelectedSlot(), nullptr);
     EXPECT_TRUE(world->getActiveSkills().empty());
@@ -321,6 +316,20 @@ TEST_F(GameEndTest, PurgeClearsTheRunAndForgetsTheGiant) {
     EXPECT_EQ(world->fighterSlotCount(), 1) << "the bar stays for a restart";
     EXPECT_NE(world->getMap(), nullptr);
     world->purgeGame();   // twice is harmless
+}
+
+TEST_F(GameEndTest, APurgedGiantIsForgotten) {
+    SKIP_UNTIL_BUILT("Classes/GameObject/Giant.cpp");
+    scrambledPackage({"Units/giant1"});
+    ASSERT_TRUE(gDataLoader.loadGiant("giant1"));
+    mapPtr->boss = "giant1";
+    world->launchGiant();
+    eng::Retained<Giant> giant(world->getGiant());
+    ASSERT_TRUE(giant);
+    world->purgeGame();
+    EXPECT_EQ(world->getGiant(), nullptr);
+    EXPECT_EQ(giant->parent(), nullptr);
+    // The world's own end (purge again, then release) must not release it a second time.
 }
 
 TEST_F(GameEndTest, ARestartStartsAfreshOnTheSameWorld) {

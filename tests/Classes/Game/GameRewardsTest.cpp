@@ -8,6 +8,7 @@
 
 #include "GameObject/DropItem.h"
 #include "GameObject/GemPlanet.h"
+#include "GameObject/Giant.h"
 #include "GameObject/GiantType.h"
 #include "RulesFixture.h"
 #include "engine/base/Log.h"

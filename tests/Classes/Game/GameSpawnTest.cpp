@@ -15,6 +15,7 @@
 #include "GameObject/FActions/FAction.h"
 #include "GameObject/BaseFacility.h"
 #include "GameObject/BlackHole.h"
+#include "GameObject/Giant.h"
 #include "GameObject/GiantPoint.h"
 #include "GameObject/GiantType.h"
 #include "GameObject/Transporter.h"
