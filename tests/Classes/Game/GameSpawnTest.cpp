@@ -13,6 +13,7 @@
 #include "Game/FighterSlot.h"
 #include "Game/LandRequest.h"
 #include "GameObject/FActions/FAction.h"
+#include "GameObject/AllyBase.h"
 #include "GameObject/BaseFacility.h"
 #include "GameObject/BlackHole.h"
 #include "GameObject/Giant.h"
@@ -36,11 +37,6 @@ public:
     int getActiveSlots() const override { return active; }
     int getActiveSlots(const FighterSlot*) const override { return 0; }
     int active = 0;
-};
-
-class StationProbe : public BaseFacility {
-public:
-    void setHpRemain(float) override {}
 };
 
 class GameSpawnTest : public RulesTest {
@@ -269,10 +265,17 @@ TEST_F(GameSpawnTest, AGuardianIsCarriedToItsCellAndLanded) {
     SKIP_UNTIL_BUILT("Classes/GameObject/Fighter.cpp");
     SKIP_UNTIL_BUILT("Classes/GameObject/Transporter.cpp");
     SKIP_UNTIL_BUILT("Classes/GameObject/BaseFacility.cpp");
-    auto* station = eng::makeAutoreleased<StationProbe>();
-    station->init(mapPtr->getBaseConfig(0));
-    layer->getElementLayer()->addChild(station);
+    SKIP_UNTIL_BUILT("Classes/GameObject/AllyBase.cpp");
+    // The own station as the map view places it, then its runway in map space.
+    BaseConfig* config = mapPtr->getBaseConfig(0);
+    config->maxHp = 100;
+    AllyBase* station = AllyBase::create(config);
+    ASSERT_NE(station, nullptr);
+    station->setAnchorPoint(eng::Vec2(0, 0));
+    station->setPosition(eng::Vec2(0, 136));
+    layer->getElementLayer()->addChild(station, 40);
     world->setStation(0, station);
+    world->initRunwayPosition();
     FighterSlot* slot = guardianSlot();
     world->onSelectSlot(slot);
     world->onGuardianLocationSet(eng::Vec2(3, 4));
