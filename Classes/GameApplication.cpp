@@ -6,7 +6,6 @@
 #include "Animation/AnimManager.h"
 #include "BootScene.h"
 #include "Event/EventDispatcher.h"
-#include "Event/EventDispatcherLua.h"
 #include "Event/EventIds.h"
 #include "Model/AchievementLoader.h"
 #include "Model/CaptainSkillsLoader.h"
@@ -17,6 +16,7 @@
 #include "Model/MainInterfaceManager.h"
 #include "Model/Parameters.h"
 #include "Model/SaveGuard.h"
+#include "Model/ScriptManager.h"
 #include "StartupSequence.h"
 #include "UI/StartupNotice.h"
 #include "UI/Statusbar.h"
@@ -68,11 +68,11 @@ bool openSettingsStore() {
     return true;
 }
 
+// The script manager registers the event dispatcher's and the battle's Lua functions.
 bool registerScriptFunctions() {
-    lua_State* L = eng::LuaEngine::instance().state();
-    if (!L) return false;
-    openEventDispatcher(L);
-    return true;
+    if (!eng::LuaEngine::instance().state()) return false;
+    if (!gScriptManager) gScriptManager = new ScriptManager();
+    return gScriptManager->init();
 }
 
 bool initAudioVolumes() { return gAudioManager.init(); }
@@ -166,9 +166,7 @@ bool runFirstScene() {
     return true;
 }
 
-// Still to come, each wired in by its own work at this place in the order:
-// - "script functions": the script manager (gScriptManager) takes the step over and also
-//   registers the battle's Lua functions.
+// Still to come, wired in by its own work at this place in the order:
 // - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
 const StartupStep kStartupSteps[] = {
     {"view", setUpView},

@@ -16,6 +16,7 @@
 #include "UI/NormalTip.h"
 #include "UI/StartupNotice.h"
 #include "Model/DataLoader.h"
+#include "Model/ScriptManager.h"
 #include "StartupFixture.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -117,6 +118,10 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     gEventDispatcher.removeHandler(kEventSaveProgress, recorder);
     EXPECT_EQ(1u, recorder->calls.size());
     recorder->release();
+    // The script manager has registered the battle's functions too.
+    EXPECT_NE(nullptr, gScriptManager);
+    EXPECT_TRUE(eng::LuaEngine::instance().runString(
+        "assert(type(vdCreateEnemy) == 'function' and vdMaxMapEnemies() == 10 and kGsPaused_ == 2)"));
 
     director.mainLoop(1.0f / 30);
     auto* scene = dynamic_cast<BootScene*>(director.runningScene());
