@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "BootScene.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventDispatcherLua.h"
 #include "Event/EventIds.h"
@@ -17,6 +16,7 @@
 #include "Model/Parameters.h"
 #include "Model/SaveGuard.h"
 #include "StartupSequence.h"
+#include "UI/InitGameAnimationLayer.h"
 #include "UI/StartupNotice.h"
 #include "UI/Statusbar.h"
 #include "Utils/AudioManager.h"
@@ -26,6 +26,7 @@
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
@@ -152,8 +153,8 @@ bool subscribeProgressRegistry() {
     return true;
 }
 
-bool runFirstScene() {
-    BootScene* scene = BootScene::create();
+bool runOpeningAnimation() {
+    eng::Scene* scene = InitGameAnimationLayer::scene();
     if (!scene) return false;
     eng::Director::instance().runWithScene(scene);
     return true;
@@ -163,7 +164,6 @@ bool runFirstScene() {
 // - "script functions": the script manager (gScriptManager) takes the step over and also
 //   registers the battle's Lua functions.
 // - before the log line of "global services": the animation catalogue (gAnimManager).
-// - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
 const StartupStep kStartupSteps[] = {
     {"view", setUpView},
     {"design resolution", setDesignResolution},
@@ -182,7 +182,7 @@ const StartupStep kStartupSteps[] = {
     {"captain on duty", loadCaptainOnDuty, true},
     {"parameters", loadParameters, true},
     {"progress registry", subscribeProgressRegistry},
-    {"first scene", runFirstScene},
+    {"opening animation", runOpeningAnimation},
 };
 
 } // namespace

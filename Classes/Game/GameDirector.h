@@ -25,6 +25,10 @@ public:
     // from: 0 the title, 2 the pause window, 3 the result or tutorial-over window.
     void enterSpaceStation(int from);
     void backToHome();
+    // A battle whose load failed never starts: its world and judge go as when leaving a
+    // battle, and the player goes back where it was chosen: the title (load type 4,
+    // value 1) or the station (load type 1, value 3).
+    void abandonGame(bool toTitle);
     void startLoading(int type, int value);
 
     int getGalaxy() const { return galaxy_; }

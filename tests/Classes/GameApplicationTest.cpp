@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "BootScene.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventIds.h"
 #include "GameApplication.h"
 #include "Model/Data.h"
 #include "Model/SaveGuard.h"
+#include "UI/InitGameAnimationLayer.h"
 #include "UI/NormalTip.h"
 #include "UI/StartupNotice.h"
 #include "Model/DataLoader.h"
@@ -20,6 +20,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/label/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/storage/SettingsStore.h"
 #include "Classes/Model/TestDataLoader.h"
@@ -77,7 +78,7 @@ public:
 
 using GameStartupTest = StartupFixture;
 
-TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
+TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheOpeningAnimation) {
     writeRealPackage();
     testDataLoader().setScrambleKey("");
     eng::LuaEngine::instance().reset();
@@ -115,12 +116,11 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     recorder->release();
 
     director.mainLoop(1.0f / 30);
-    auto* scene = dynamic_cast<BootScene*>(director.runningScene());
+    eng::Scene* scene = director.runningScene();
     ASSERT_NE(nullptr, scene);
-    EXPECT_EQ("boot", scene->traceName());
-    auto* text = dynamic_cast<eng::Label*>(scene->getChildByTag(BootScene::kTextTag));
-    ASSERT_NE(nullptr, text);
-    EXPECT_EQ("Loading...", text->string());
+    EXPECT_EQ("opening", scene->traceName());
+    ASSERT_EQ(1u, scene->childCount());
+    EXPECT_NE(nullptr, dynamic_cast<InitGameAnimationLayer*>(scene->children()[0]));
     EXPECT_EQ(eng::Size(640, 1136), scene->contentSize());
 }
 
@@ -159,7 +159,7 @@ TEST_F(GameStartupTest, AGarbageSaveIsSetAsideTheLastGoodOneRestoredAndThePlayer
     NormalTip* tip = StartupNotice::shownTip();
     ASSERT_NE(nullptr, tip);
     EXPECT_EQ(director.runningScene(), tip->parent());
-    EXPECT_TRUE(dynamic_cast<BootScene*>(director.runningScene()));
+    EXPECT_EQ("opening", director.runningScene()->traceName());
     std::string text;
     for (eng::Node* child : tip->window()->children())
         if (auto* label = dynamic_cast<eng::Label*>(child)) text += label->string();
