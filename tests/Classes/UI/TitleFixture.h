@@ -14,6 +14,7 @@
 #include "Model/FighterManager.h"
 #include "UI/MainLoading.h"
 #include "UI/MainMenuScene.h"
+#include "UI/StartupNotice.h"
 #include "engine/app/Transition.h"
 
 namespace titletest {
@@ -23,6 +24,7 @@ constexpr float kTick = 0.1f;   // the loading scene's step, as one frame
 class TitleTest : public stationtest::StationTest {
 protected:
     void SetUp() override {
+        StartupNotice::reset();   // its object lives for the process: made before the count
         StationTest::SetUp();
         namespace fs = std::filesystem;
         const fs::path resources = packagefiles::resources();
@@ -43,6 +45,7 @@ protected:
         gFighterManager.removeAllWeaponType();
         gMainInterfaceManager.removeGameObserver();
         gGameDirector = GameDirector();
+        StartupNotice::reset();
         StationTest::TearDown();
     }
 

@@ -16,6 +16,7 @@
 #include "UI/Options.h"
 #include "UI/ScreenLinks.h"
 #include "UI/SpaceStationScene.h"
+#include "UI/StartupNotice.h"
 #include "Utils/RandomGenerator.h"
 #include "engine/base/Log.h"
 #include "engine/label/Label.h"
@@ -155,6 +156,30 @@ TEST_F(TitleScreenTest, BeforeTheTutorialBattleTheTapStartsIt) {
     EXPECT_TRUE(loading->comesFromTitle());
 }
 
+// What start-up has to tell the player shows over the opening, and again over the title
+// when the opening goes first; the title takes no tap while the box is up.
+TEST_F(TitleScreenTest, AStartupNoticeShowsOverTheOpeningThenOverTheTitle) {
+    StartupNotice::post("save_restored");
+    d.runWithScene(InitGameAnimationLayer::scene());
+    frames(2);
+    NormalTip* tip = StartupNotice::shownTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->parent(), d.runningScene());
+    EXPECT_EQ(d.runningScene()->traceName(), "opening");
+    frames(80);
+    ASSERT_EQ(d.runningScene()->traceName(), "title");
+    tip = StartupNotice::shownTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->parent(), d.runningScene());
+    tap(eng::Vec2(320, 500));
+    EXPECT_FALSE(MainMenuScene::getInstance()->hasActed()) << "the box takes the tap";
+    tip->touchOK();
+    frames(1);
+    EXPECT_FALSE(StartupNotice::pending());
+    tap(eng::Vec2(320, 500));
+    EXPECT_TRUE(MainMenuScene::getInstance()->hasActed());
+}
+
 TEST_F(TitleScreenTest, TheOptionsButtonOpensThePopupAndTheBackKeyClosesIt) {
     MainMenuScene* title = showTitle();
     ASSERT_NE(title, nullptr);
@@ -291,6 +316,7 @@ TEST_F(TitleScreenTest, FighterIconsCrossAtRandomOneAfterAnother) {
     ASSERT_EQ(adorn->childCount(), 1u);
     auto* icon = dynamic_cast<eng::Sprite*>(adorn->children()[0]);
     ASSERT_NE(icon, nullptr);
+    eng::Retained<eng::Sprite> held(icon);   // to see it go
     const int code = static_cast<int>(4 * r[0] + 1);
     EXPECT_EQ(pictureOf(icon), "img/icons/random_plain_" + std::to_string(code) + ".png");
     const bool fromLeft = r[1] > 0.5;
