@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Animation/AnimManager.h"
-#include "BootScene.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventIds.h"
 #include "Model/AchievementLoader.h"
@@ -18,6 +17,7 @@
 #include "Model/SaveGuard.h"
 #include "Model/ScriptManager.h"
 #include "StartupSequence.h"
+#include "UI/InitGameAnimationLayer.h"
 #include "UI/StartupNotice.h"
 #include "UI/Statusbar.h"
 #include "Utils/AudioManager.h"
@@ -27,6 +27,7 @@
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
@@ -159,15 +160,13 @@ bool subscribeProgressRegistry() {
     return true;
 }
 
-bool runFirstScene() {
-    BootScene* scene = BootScene::create();
+bool runOpeningAnimation() {
+    eng::Scene* scene = InitGameAnimationLayer::scene();
     if (!scene) return false;
     eng::Director::instance().runWithScene(scene);
     return true;
 }
 
-// Still to come, wired in by its own work at this place in the order:
-// - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
 const StartupStep kStartupSteps[] = {
     {"view", setUpView},
     {"design resolution", setDesignResolution},
@@ -187,7 +186,7 @@ const StartupStep kStartupSteps[] = {
     {"captain on duty", loadCaptainOnDuty, true},
     {"parameters", loadParameters, true},
     {"progress registry", subscribeProgressRegistry},
-    {"first scene", runFirstScene},
+    {"opening animation", runOpeningAnimation},
 };
 
 } // namespace

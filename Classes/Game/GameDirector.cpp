@@ -13,12 +13,11 @@
 #include "Model/GalaxyData.h"
 #include "Model/GalaxyManager.h"
 #include "Model/MainInterfaceManager.h"
+#include "UI/MainLoading.h"
 #include "engine/app/Director.h"
 #include "engine/app/Transition.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-
-GameDirector gGameDirector;
 
 namespace {
 using battle::kDirectorSource;
@@ -89,6 +88,16 @@ void GameDirector::deleteWorld() {
     // Only the types the battle added go; a player's fighter of the same name stays.
     for (const std::string& name : mapFighters) gFighterManager.removeBattleFighterType(name.c_str());
 }
+
+void GameDirector::abandonGame(bool toTitle) {
+    deleteWorld();
+    delete gGameJudge;
+    gGameJudge = nullptr;
+    if (toTitle) backToHome();
+    else startLoading(kLoadSpaceStation, 3);
+}
+
+eng::Scene* GameDirector::makeLoadingScene(int type, int value) { return MainLoading::scene(type, value); }
 
 void GameDirector::startLoading(int type, int value) {
     if (!loadingSceneMaker_) {

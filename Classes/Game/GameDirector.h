@@ -35,14 +35,19 @@ public:
     // from: 0 the title, 2 the pause window, 3 the result or tutorial-over window.
     void enterSpaceStation(int from);
     void backToHome();
+    // A battle whose load failed never starts: its world and judge go as when leaving a
+    // battle, and the player goes back where it was chosen: the title (load type 4,
+    // value 1) or the station (load type 1, value 3).
+    void abandonGame(bool toTitle);
     void startLoading(int type, int value);
 
     int getGalaxy() const { return galaxy_; }
     int getStage() const { return stage_; }
     bool isTutorial() const { return tutorial_; }
 
-    // The loading scene's factory (MainLoading::scene once the loading scene exists);
-    // without one a move changes no scene and says so in the log.
+    // The loading scene's factory, MainLoading::scene unless a test records the moves
+    // instead; without one a move changes no scene and says so in the log.
+    static eng::Scene* makeLoadingScene(int type, int value);
     void setLoadingSceneMaker(LoadingSceneMaker maker) { loadingSceneMaker_ = maker; }
     LoadingSceneMaker getLoadingSceneMaker() const { return loadingSceneMaker_; }
 
@@ -54,7 +59,7 @@ private:
     int galaxy_ = -1;
     int stage_ = -1;
     bool tutorial_ = false;
-    LoadingSceneMaker loadingSceneMaker_ = nullptr;
+    LoadingSceneMaker loadingSceneMaker_ = &GameDirector::makeLoadingScene;
 };
 
-extern GameDirector gGameDirector;
+extern GameDirector& gGameDirector;

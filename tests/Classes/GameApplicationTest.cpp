@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Animation/AnimManager.h"
-#include "BootScene.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventIds.h"
 #include "GameApplication.h"
 #include "Model/Data.h"
 #include "Model/SaveGuard.h"
+#include "UI/InitGameAnimationLayer.h"
 #include "UI/NormalTip.h"
 #include "UI/StartupNotice.h"
 #include "Model/DataLoader.h"
@@ -22,6 +22,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/label/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/storage/SettingsStore.h"
 #include "Classes/Model/TestDataLoader.h"
@@ -79,7 +80,7 @@ public:
 
 using GameStartupTest = StartupFixture;
 
-TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
+TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheOpeningAnimation) {
     writeRealPackage();
     testDataLoader().setScrambleKey("");
     eng::LuaEngine::instance().reset();
@@ -124,12 +125,11 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
         "assert(type(vdCreateEnemy) == 'function' and vdMaxMapEnemies() == 10 and kGsPaused_ == 2)"));
 
     director.mainLoop(1.0f / 30);
-    auto* scene = dynamic_cast<BootScene*>(director.runningScene());
+    eng::Scene* scene = director.runningScene();
     ASSERT_NE(nullptr, scene);
-    EXPECT_EQ("boot", scene->traceName());
-    auto* text = dynamic_cast<eng::Label*>(scene->getChildByTag(BootScene::kTextTag));
-    ASSERT_NE(nullptr, text);
-    EXPECT_EQ("Loading...", text->string());
+    EXPECT_EQ("opening", scene->traceName());
+    ASSERT_EQ(1u, scene->childCount());
+    EXPECT_NE(nullptr, dynamic_cast<InitGameAnimationLayer*>(scene->children()[0]));
     EXPECT_EQ(eng::Size(640, 1136), scene->contentSize());
 }
 
@@ -168,7 +168,7 @@ TEST_F(GameStartupTest, AGarbageSaveIsSetAsideTheLastGoodOneRestoredAndThePlayer
     NormalTip* tip = StartupNotice::shownTip();
     ASSERT_NE(nullptr, tip);
     EXPECT_EQ(director.runningScene(), tip->parent());
-    EXPECT_TRUE(dynamic_cast<BootScene*>(director.runningScene()));
+    EXPECT_EQ("opening", director.runningScene()->traceName());
     std::string text;
     for (eng::Node* child : tip->window()->children())
         if (auto* label = dynamic_cast<eng::Label*>(child)) text += label->string();

@@ -24,6 +24,7 @@
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
 #include "Classes/Model/TestDataLoader.h"
@@ -95,6 +96,8 @@ protected:
         gData.close();
         StartupNotice::reset();
         eng::Director::instance().end();
+        // The first scene's pictures stay cached after it.
+        eng::TextureCache::instance().removeAll();
         eng::AutoreleasePool::instance().drain();
         eng::Clock::setReal();
         eng::SettingsStore::instance().resetForTests();
