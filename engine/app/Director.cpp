@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -114,6 +115,8 @@ void Director::setNextScene() {
     }
 
     running_ = incoming;
+    // A screen that is still fading in or out takes no touches.
+    TouchDispatcher::instance().setHeld(toTransition != nullptr);
     outgoing.reset();   // the old scene is freed here unless someone else holds it
 
     if (!handOver) {
@@ -158,6 +161,7 @@ void Director::end() {
     Retained<Scene> leaving = running_;
     running_.reset();
     next_.reset();
+    TouchDispatcher::instance().setHeld(false);
     if (leaving) {
         leaving->onExitTransitionStart();
         leaving->onExit();

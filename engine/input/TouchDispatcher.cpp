@@ -77,6 +77,7 @@ void TouchDispatcher::removeAll() {
 }
 
 void TouchDispatcher::handleBegan(int id, Vec2 location) {
+    if (held_) return;
     if (touches_.count(id)) {
         // The host lost an end; close the old touch so its claimers are not left hanging.
         log("Touch %d began again before it ended; cancelling the old one", id);
@@ -99,6 +100,7 @@ void TouchDispatcher::handleBegan(int id, Vec2 location) {
 }
 
 void TouchDispatcher::handleMoved(int id, Vec2 location) {
+    if (held_) return;
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     Retained<Touch> touch(it->second);
@@ -116,6 +118,7 @@ void TouchDispatcher::handleEnded(int id, Vec2 location) { finish(id, location, 
 void TouchDispatcher::handleCancelled(int id, Vec2 location) { finish(id, location, true); }
 
 void TouchDispatcher::finish(int id, Vec2 location, bool cancelled) {
+    if (held_) cancelled = true;
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     Retained<Touch> touch(it->second);

@@ -2,7 +2,9 @@
 // Routes single touches to targeted handlers. Lower priority values are asked first;
 // among equal priorities the handler registered last is asked first. A handler that
 // claims a touch on began gets its moved, ended and cancelled; a swallowing claimer
-// keeps the began from the handlers after it. Main thread only.
+// keeps the began from the handlers after it. While a scene transition runs the
+// director holds touches, so nothing acts on a screen that is coming or going.
+// Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -47,6 +49,11 @@ public:
     void handleEnded(int id, Vec2 location);
     void handleCancelled(int id, Vec2 location);
 
+    // While held no touch begins and moves are dropped; a touch already down when the
+    // hold started is cancelled, not ended, when it lifts.
+    void setHeld(bool held) { held_ = held; }
+    bool isHeld() const { return held_; }
+
     size_t handlerCount() const { return entries_.size(); }
     size_t activeTouchCount() const { return touches_.size(); }
 
@@ -70,6 +77,7 @@ private:
     std::vector<EntryPtr> entries_;   // in asking order
     std::map<int, Retained<Touch>> touches_;
     uint64_t nextOrder_ = 0;
+    bool held_ = false;
 };
 
 } // namespace eng

@@ -304,7 +304,7 @@ TEST_F(TutorialPanelTest, TheBuildStepsStartTheirSlotsBuildEitherWay) {
         level->buildTime = 3000;
         auto* slot = new FighterSlot();
         slot->setType(types.back().get(), 1, world);
-        GameTestAccess::addFighterSlot(*world, slot);
+        GameTestAccess::slots(*world).push_back(slot);   // the world deletes its slots
     }
     GameTestAccess::setMoney(*world, 1000);
     showBattle(4, true);

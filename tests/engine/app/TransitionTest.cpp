@@ -5,6 +5,8 @@
 #include "engine/app/Transition.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/NullRenderer.h"
 
 using namespace eng;
@@ -175,6 +177,71 @@ TEST_F(TransitionTest, EndingDuringTheFadeFreesEverything) {
     d.end();
     EXPECT_EQ(journal, (Journal{"A.onExit", "A.cleanup", "A.freed", "B.onExitTransitionStart", "B.onExit",
                                 "B.cleanup", "B.freed"}));
+}
+
+// Notes what reaches it and claims every touch.
+class TouchNotes : public TouchHandler {
+public:
+    explicit TouchNotes(Journal& journal) : journal_(journal) {}
+    bool onTouchBegan(Touch* t) override { return note("began", t), true; }
+    void onTouchMoved(Touch* t) override { note("moved", t); }
+    void onTouchEnded(Touch* t) override { note("ended", t); }
+    void onTouchCancelled(Touch* t) override { note("cancelled", t); }
+
+private:
+    void note(const char* what, Touch* t) { journal_.push_back(std::string(what) + " " + std::to_string(t->id())); }
+    Journal& journal_;
+};
+
+void post(InputEvent::Kind kind, int id) {
+    InputEvent e;
+    e.kind = kind;
+    e.touchId = id;
+    e.point = Vec2(10, 10);
+    InputQueue::instance().post(e);
+}
+
+// Nothing acts on a screen that is fading in or out: no touch begins, and one already
+// down when the fade starts is cancelled when it lifts. From the frame the fade ends
+// in, touches come through again.
+TEST_F(TransitionTest, TouchesAreHeldWhileAFadeRuns) {
+    Journal touches;
+    TouchNotes notes(touches);
+    TouchDispatcher& dispatcher = TouchDispatcher::instance();
+    dispatcher.addHandler(&notes, 0, false);
+    a = RecordingScene::create("A", &journal);
+    d.runWithScene(a);
+    post(InputEvent::Kind::TouchBegan, 1);   // down before the fade
+    d.mainLoop(kFrame);
+    b = RecordingScene::create("B", &journal);
+    d.replaceScene(TransitionFade::create(0.4f, b));
+    d.mainLoop(kFrame);
+    EXPECT_TRUE(dispatcher.isHeld());
+
+    post(InputEvent::Kind::TouchMoved, 1);
+    post(InputEvent::Kind::TouchBegan, 2);
+    post(InputEvent::Kind::TouchEnded, 2);
+    post(InputEvent::Kind::TouchEnded, 1);
+    d.mainLoop(kFrame);
+    for (int frame = 2; frame <= 11; ++frame) d.mainLoop(kFrame);
+    EXPECT_TRUE(dispatcher.isHeld());
+    d.mainLoop(kFrame);   // frame 12: the fade ends
+    EXPECT_EQ(d.runningScene(), b);
+    EXPECT_FALSE(dispatcher.isHeld());
+
+    post(InputEvent::Kind::TouchBegan, 3);
+    post(InputEvent::Kind::TouchEnded, 3);
+    d.mainLoop(kFrame);
+    EXPECT_EQ(touches, (Journal{"began 1", "cancelled 1", "began 3", "ended 3"}));
+    EXPECT_EQ(dispatcher.activeTouchCount(), 0u);
+    dispatcher.removeHandler(&notes);
+}
+
+TEST_F(TransitionTest, EndingDuringTheFadeLetsTouchesThroughAgain) {
+    startFadeFromAToB();
+    ASSERT_TRUE(TouchDispatcher::instance().isHeld());
+    d.end();
+    EXPECT_FALSE(TouchDispatcher::instance().isHeld());
 }
 
 TEST_F(TransitionTest, BadIncomingScenesAreRefused) {
