@@ -39,8 +39,8 @@ TEST_F(BattleTutorialOverTest, OneTapAnywhereGoesToTheStationAndASecondDoesNothi
     expectDirectorAsked("enterSpaceStation(3)");
     EXPECT_NE(gMainInterfaceManager.findCaptain(2), nullptr) << "the captain on duty is loaded again";
     EXPECT_FALSE(over->getBackdrop()->isEnabled());
-    if (windowtest::directorIsStandIn()) {
-        log.clear();
+    {
+        forgetMoves();
         tap(Vec2(300, 500));
         expectDirectorNotAsked();
     }

@@ -2,7 +2,8 @@
 // The battle's windows over a battle world: the station fixture's fresh save, settings,
 // English texts, galaxy file (three finite galaxies of ten stages, black holes 100 and
 // 101) and captains, plus a running scene holding a battle layer for a 640 x 2000 map of
-// the test's choosing, the world in state 1 and a judge. Windows are added to the layer
+// the test's choosing, the world in state 1 and a judge. The scene director's moves are
+// recorded instead of loading anything. Windows are added to the layer
 // at z 30000 as the battle layer adds them. The teardown deletes what the scene director
 // has not deleted already and checks that nothing outlives the battle.
 //
@@ -46,7 +47,7 @@ inline std::string unbuilt(std::initializer_list<const char*> files) {
     std::string out;
     for (const char* file : files) {
         const std::string text = packagefiles::read(packagefiles::repositoryRoot() / file);
-        if (text.rfind("// Skeleton: to be built.", 0) == 0 || text.find("// Stand-in until") != std::string::npos)
+        if (text.rfind("// Skeleton: to be built.", 0) == 0)
             out += (out.empty() ? "" : ", ") + std::string(file);
     }
     return out;
@@ -56,8 +57,6 @@ inline std::string unbuilt(std::initializer_list<const char*> files) {
         const std::string missing_ = ::windowtest::unbuilt({__VA_ARGS__});                  \
         if (!missing_.empty()) GTEST_SKIP() << "needs what is still a stub: " << missing_;  \
     } while (0)
-
-inline bool directorIsStandIn() { return !unbuilt({"Classes/Game/GameDirector.cpp"}).empty(); }
 
 // A battle layer whose captain panel the test provides.
 class TestGameLayer : public GameLayer {
@@ -86,6 +85,9 @@ protected:
         if (HasFatalFailure()) return;
         writeScrambled("Units/player_fighter_list", packagefiles::resource("Units/player_fighter_list"));
         gMainInterfaceManager.loadAllCaptain();
+        savedMaker_ = gGameDirector.getLoadingSceneMaker();
+        gGameDirector.setLoadingSceneMaker(&BattleWindowTest::recordMove);
+        forgetMoves();
         scene = eng::Scene::create();
         d.runWithScene(scene);
         frames(1);
@@ -94,6 +96,8 @@ protected:
 
     void TearDown() override {
         endBattle();
+        gGameDirector.setLoadingSceneMaker(savedMaker_);
+        forgetMoves();
         StationTest::TearDown();
     }
 
@@ -177,14 +181,9 @@ protected:
         return out;
     }
 
-    // The scene director was asked for the call ("enterSpaceStation(3)"): its stand-in logs
-    // each call; the real one starts the loading scene of the move, or says that it has
-    // none to start (the tests run no loading scene).
+    // The director was asked for the move ("enterSpaceStation(3)"): its loading scene of
+    // that type and value was asked for (the tests record it and run none).
     void expectDirectorAsked(const std::string& call) {
-        if (directorIsStandIn()) {
-            EXPECT_TRUE(log.containsSubstring("GameDirector::" + call)) << "the director was not asked to " << call;
-            return;
-        }
         const std::string name = call.substr(0, call.find('('));
         const int from = std::atoi(call.c_str() + call.find('(') + 1);
         const int type = name == "enterSpaceStation" ? kLoadSpaceStation
@@ -192,12 +191,19 @@ protected:
                          : name == "startNextStage"  ? kLoadNextStage
                                                      : kLoadBattle;
         const int value = name == "startNextStage" ? 3 : from;
-        const std::string load = "load " + std::to_string(type) + " (" + std::to_string(value) + ")";
-        EXPECT_TRUE(d.nextScene() != nullptr || log.containsSubstring(load)) << call << ": no " << load << " on its way";
+        const std::vector<std::pair<int, int>> expected{{type, value}};
+        EXPECT_EQ(moves(), expected) << call;
     }
-    void expectDirectorNotAsked() {
-        EXPECT_FALSE(log.containsSubstring("GameDirector")) << "the director was asked";
-        EXPECT_EQ(d.nextScene(), nullptr);
+    void expectDirectorNotAsked() { EXPECT_TRUE(moves().empty()) << "the director was asked to move"; }
+    // The loading scenes the director asked for: (type, value).
+    static std::vector<std::pair<int, int>>& moves() {
+        static std::vector<std::pair<int, int>> asked;
+        return asked;
+    }
+    static void forgetMoves() { moves().clear(); }
+    static eng::Scene* recordMove(int type, int value) {
+        moves().emplace_back(type, value);
+        return nullptr;
     }
 
     static void tapItem(const eng::Node* item) { tap(centre(item)); }
@@ -208,6 +214,9 @@ protected:
     GameMap* mapPtr = nullptr;
     TestGameLayer* layer = nullptr;
     GameJudge* judge = nullptr;
+
+private:
+    GameDirector::LoadingSceneMaker savedMaker_ = nullptr;
 };
 
 } // namespace windowtest

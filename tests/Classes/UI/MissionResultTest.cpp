@@ -261,8 +261,8 @@ TEST_F(MissionResultTest, BackLeadsToTheStationAndTakesOnePress) {
     tapItem(w->getButton(MissionResult::kBackTag));
     expectDirectorAsked("enterSpaceStation(3)");
     EXPECT_FALSE(w->getButtons()->isEnabled());
-    if (windowtest::directorIsStandIn()) {
-        log.clear();
+    {
+        forgetMoves();
         tapItem(w->getButton(MissionResult::kBackTag));
         tapItem(w->getButton(MissionResult::kRestartTag));
         expectDirectorNotAsked();

@@ -148,7 +148,7 @@ TEST_F(PauseLayerTest, ALaterRestartIsPaidWithAFlyingEnergyIcon) {
 
     // With no energy left the box offers the way back to the station.
     gData.updateEnergy(0);
-    log.clear();
+    forgetMoves();
     startBattle(1, 4, standardBonuses());
     world->getClock().set(0, 45, 0);
     PauseLayer* poor = pause();
