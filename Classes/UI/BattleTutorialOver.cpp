@@ -84,6 +84,8 @@ bool BattleTutorialOver::init() {
 
 void BattleTutorialOver::onButtonPressed(eng::MenuItem* item) {
     if (item) item->setEnabled(false);   // a second tap during the fade does nothing
-    if (gDataLoader) gDataLoader->loadCaptain(false);
+    // Reloading the captains deletes the one the battle world flies with, so the world goes
+    // first: leaving the battle deletes it.
     gGameDirector.enterSpaceStation(3);
+    if (gDataLoader) gDataLoader->loadCaptain(false);
 }

@@ -32,12 +32,13 @@ TEST_F(BattleTutorialOverTest, ItShowsTheTutorialsCaptainWithTheGuideText) {
 
 TEST_F(BattleTutorialOverTest, OneTapAnywhereGoesToTheStationAndASecondDoesNothing) {
     gData.setCaptainOnDuty(2);
-    gMainInterfaceManager.removeAllCaptain();
     BattleTutorialOver* over = open(BattleTutorialOver::create());
     seconds(0.3f);
     tap(Vec2(600, 40));
     expectDirectorAsked("enterSpaceStation(3)");
+    EXPECT_EQ(gGame, nullptr) << "the battle is left before the captains are loaded again";
     EXPECT_NE(gMainInterfaceManager.findCaptain(2), nullptr) << "the captain on duty is loaded again";
+    EXPECT_EQ(gMainInterfaceManager.findCaptain(1), nullptr) << "alone";
     EXPECT_FALSE(over->getBackdrop()->isEnabled());
     {
         forgetMoves();
