@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -143,6 +144,10 @@ void Director::mainLoop(float dt) {
     if (!animating_) return;
     inMainLoop_ = true;
 
+    // No touch reaches a scene while a transition brings it in or takes it away, so a
+    // second tap cannot act on a scene that is already leaving.
+    auto* transition = dynamic_cast<Transition*>(running_.get());
+    TouchDispatcher::instance().setBlocked(transition && !transition->isFinished());
     for (const InputEvent& e : InputQueue::instance().take()) deliverInput(e);
     MainThreadQueue::instance().runPending();
     Scheduler::main()->update(dt);
@@ -167,6 +172,7 @@ void Director::end() {
 
     Scheduler::main()->unscheduleEverything();
     InputQueue::instance().clear();
+    TouchDispatcher::instance().setBlocked(false);
     MainThreadQueue::instance().clear();
     AutoreleasePool::instance().drain();
 

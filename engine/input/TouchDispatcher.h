@@ -37,8 +37,14 @@ public:
     // The handler gets nothing more, not even for touches it has claimed.
     void removeHandler(TouchHandler* handler);
     bool hasHandler(const TouchHandler* handler) const;
-    // Drops every handler and every touch in flight, calling no one (tests, shutdown).
+    // Drops every handler and every touch in flight, calling no one (tests, shutdown),
+    // and lifts a block.
     void removeAll();
+
+    // While blocked no touch event is delivered: the touches in flight are cancelled when
+    // the block starts. The director blocks touches while a scene transition runs.
+    void setBlocked(bool on);
+    bool isBlocked() const { return blocked_; }
 
     // One event each, delivered at once. Handlers may add or remove handlers from their
     // callbacks: a removed one is not called again, an added one waits for the next event.
@@ -70,6 +76,7 @@ private:
     std::vector<EntryPtr> entries_;   // in asking order
     std::map<int, Retained<Touch>> touches_;
     uint64_t nextOrder_ = 0;
+    bool blocked_ = false;
 };
 
 } // namespace eng

@@ -5,7 +5,10 @@
 #include "engine/app/Transition.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/scene/Layer.h"
 
 using namespace eng;
 using apptest::entriesOf;
@@ -15,6 +18,32 @@ using apptest::RecordingScene;
 namespace {
 
 constexpr float kFrame = 1.0f / 30;
+
+// A full-window layer that claims every touch and notes what reaches it.
+class TouchNotes : public Layer {
+public:
+    TouchNotes(std::string name, Journal* journal) : name_(std::move(name)), journal_(journal) {
+        setTouchEnabled(true);
+    }
+    static TouchNotes* create(const std::string& name, Journal* journal) {
+        return makeAutoreleased<TouchNotes>(name, journal);
+    }
+    bool onTouchBegan(Touch*) override { return note("began"), true; }
+    void onTouchEnded(Touch*) override { note("ended"); }
+    void onTouchCancelled(Touch*) override { note("cancelled"); }
+
+private:
+    void note(const char* what) { journal_->push_back(name_ + "." + what); }
+    std::string name_;
+    Journal* journal_;
+};
+
+void post(InputEvent::Kind kind, Vec2 p) {
+    InputEvent e;
+    e.kind = kind;
+    e.point = p;
+    InputQueue::instance().post(e);
+}
 
 class TransitionTest : public ::testing::Test {
 protected:
@@ -175,6 +204,43 @@ TEST_F(TransitionTest, EndingDuringTheFadeFreesEverything) {
     d.end();
     EXPECT_EQ(journal, (Journal{"A.onExit", "A.cleanup", "A.freed", "B.onExitTransitionStart", "B.onExit",
                                 "B.cleanup", "B.freed"}));
+}
+
+TEST_F(TransitionTest, TouchesAreHeldBackWhileTheFadeRuns) {
+    Journal touches;
+    a = RecordingScene::create("A", &journal);
+    a->addChild(TouchNotes::create("a", &touches));
+    d.runWithScene(a);
+    d.mainLoop(kFrame);
+    // A finger is down on A when the fade begins.
+    post(InputEvent::Kind::TouchBegan, Vec2(100, 100));
+    d.mainLoop(kFrame);
+    b = RecordingScene::create("B", &journal);
+    b->addChild(TouchNotes::create("b", &touches));
+    auto* fade = TransitionFade::create(0.4f, b);
+    d.replaceScene(fade);
+    d.mainLoop(kFrame);
+    EXPECT_EQ(touches, (Journal{"a.began"}));
+
+    // The held touch is cancelled; taps during the fade reach neither scene.
+    for (int frame = 0; frame < 20 && !fade->isFinished(); ++frame) {
+        post(InputEvent::Kind::TouchEnded, Vec2(100, 100));
+        post(InputEvent::Kind::TouchBegan, Vec2(120, 120));
+        post(InputEvent::Kind::TouchEnded, Vec2(120, 120));
+        d.mainLoop(kFrame);
+        EXPECT_TRUE(TouchDispatcher::instance().isBlocked()) << "frame " << frame;
+    }
+    ASSERT_TRUE(fade->isFinished());
+    EXPECT_EQ(touches, (Journal{"a.began", "a.cancelled"}));
+    EXPECT_EQ(TouchDispatcher::instance().activeTouchCount(), 0u);
+
+    // Once B runs on its own, touches reach it again.
+    post(InputEvent::Kind::TouchBegan, Vec2(120, 120));
+    post(InputEvent::Kind::TouchEnded, Vec2(120, 120));
+    d.mainLoop(kFrame);
+    EXPECT_EQ(d.runningScene(), b);
+    EXPECT_FALSE(TouchDispatcher::instance().isBlocked());
+    EXPECT_EQ(touches, (Journal{"a.began", "a.cancelled", "b.began", "b.ended"}));
 }
 
 TEST_F(TransitionTest, BadIncomingScenesAreRefused) {
