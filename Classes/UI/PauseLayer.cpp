@@ -1,0 +1,4 @@
+// Skeleton: to be built.
+#include "UI/PauseLayer.h"
+
+PauseLayer* PauseLayer::initLayer() { return eng::makeAutoreleased<PauseLayer>(); }
