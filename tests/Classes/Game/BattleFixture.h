@@ -55,6 +55,11 @@ public:
     }
     static void addSkill(Game& g, CaptainSkill* skill) { g.activeSkills_.push_back(skill); }
     static void setSpeedOnly(Game& g, unsigned short speed) { g.speed_ = speed; }
+    static void setMoney(Game& g, int money) { g.money_ = money; }
+    // The world takes the slot (it deletes its slots).
+    static void addFighterSlot(Game& g, FighterSlot* slot) { g.fighterSlots_.push_back(slot); }
+    static void setSelectedSlot(Game& g, FighterSlot* slot) { g.selectedSlot_ = slot; }
+    static void setPendingSkill(Game& g, Skill* skill) { g.pendingSkill_ = skill; }
 };
 
 namespace battletest {
