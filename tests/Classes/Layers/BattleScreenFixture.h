@@ -308,6 +308,7 @@ protected:
     float savedOmega = 0;
     float savedBaseOmega = 0;
     std::unique_ptr<Captain> captain;
+    std::vector<std::unique_ptr<FighterType>> types;   // outlive the world's slots
     std::vector<FighterSlot*> slots;   // handed to the world by build()
     Game* world = nullptr;
     GameMap* mapPtr = nullptr;
