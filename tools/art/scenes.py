@@ -167,7 +167,10 @@ def _sprite(image, tag=None, x=0, y=0, z=None, children=""):
 
 
 def map_scene(n, height):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<scene>", "  <node>"]
+    # The battle places the root at the map's horizontal centre: it is one map wide and
+    # anchored at its bottom centre, so the layers start at the map's left edge.
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<scene>",
+             '  <node width="%d" anchorX="0.5" anchorY="0">' % W]
     for z, (tag, kind, ratio) in enumerate(LAYERS):
         image = "img/mapbg/%s_%d.png" % (kind, n)
         # The layer moves `ratio` times as far as the map, so it must reach that much higher.
