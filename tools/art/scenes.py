@@ -177,7 +177,10 @@ def map_scene(n, height):
         tiles = max(1, math.ceil((height * ratio + SCREEN_H) / TILE))
         # Later tiles are children of the first, placed in its bottom-left-based space.
         kids = "".join("      %s\n" % _sprite(image, y=i * TILE) for i in range(1, tiles))
-        lines.append("    " + _sprite(image, tag=tag, z=z, children=kids))
+        # The battle moves a layer by (ratio - 1) times the background's place, whose x is
+        # the map's centre: each layer starts that far left, so it covers the map's width.
+        x = -(ratio - 1) * W / 2 + 0.0   # never "-0"
+        lines.append("    " + _sprite(image, tag=tag, x=x, z=z, children=kids))
     lines += ["  </node>", "</scene>", ""]
     return "\n".join(lines)
 

@@ -314,9 +314,9 @@ def write_sheets(out):
 
 def write_battle(out):
     B = "img/battle_ui/"
-    # The captain's box: at rest only its top (portrait, ore counter, energy bar) shows;
-    # raised, the three skill buttons too.
-    out.save(B + "captain_box.png", panel(156, 350))
+    # The captain's box: at rest its energy bar, portrait and ore counter show, with the
+    # drop list above them; raised, the three skill buttons below them too.
+    out.save(B + "captain_box.png", panel(156, 400))
     # The build bar behind five 95-wide buttons, from 16 px left of the first.
     out.save(B + "plain_box.png", panel(500, 124, radius=6))
     out.save(B + "plain_progress_under.png", bar(92, 12, None, back=True))

@@ -40,6 +40,7 @@
 #include "Map/MapLoader.h"
 #include "Model/CommonSave.h"
 #include "Model/Data.h"
+#include "Model/GalaxyData.h"
 #include "Model/MainInterfaceManager.h"
 #include "Utils/AudioManager.h"
 #include "engine/app/Clock.h"
@@ -143,8 +144,6 @@ protected:
         gCommonSave.setInt(kSettingUnlockGuard, 1);
         const std::string english = packagefiles::resource("Lang/lang.en");
         gLanguage.load(english.data(), static_cast<unsigned>(english.size()), kLangEn);
-        eng::SpriteFrameCache::instance().addFramesFromFile("img/fighter_life_pro.plist");
-        eng::SpriteFrameCache::instance().addFramesFromFile("img/map_elements.plist");
         d.setAnimationInterval(1.0 / 30);
         srand48(kSeed);
         savedOmega = gFighterMoveOmega;
@@ -166,6 +165,7 @@ protected:
         eng::AutoreleasePool::instance().drain();
         GameLayer::setTutorialPanelHooks({});
         captain.reset();
+        galaxy.reset();
         gMainInterfaceManager.removeAllSkillTypes();
         eng::SpriteFrameCache::instance().removeAll();
         eng::TextureCache::instance().removeAll();
@@ -219,7 +219,10 @@ protected:
     // scene starts running at the next frame.
     void build(const char* mapFile = "Maps/map1_1", float windowHeight = 960, int money = 200) {
         setWindow(windowHeight);
-        d.setRenderer(&renderer);
+        // Textures are made for the renderer that is set when they load.
+        d.setRenderer(drawWith);
+        eng::SpriteFrameCache::instance().addFramesFromFile("img/fighter_life_pro.plist");
+        eng::SpriteFrameCache::instance().addFramesFromFile("img/map_elements.plist");
         if (!captain) makeCaptain();
         world = new Game();
         gGame = world;
@@ -235,6 +238,11 @@ protected:
         scheduler = eng::Scheduler::create();
         GameTestAccess::setScheduler(*world, scheduler);
         GameTestAccess::setCaptain(*world, captain.get());
+        // The galaxy's name key, as the galaxy file gives it (map100 is the first black hole).
+        galaxy = std::make_unique<GalaxyData>(mapPtr->galaxy, mapPtr->isEndless()
+                                                                  ? "blackhole_" + std::to_string(mapPtr->galaxy - 99)
+                                                                  : "galaxy_" + std::to_string(mapPtr->galaxy));
+        GameTestAccess::setGalaxy(*world, galaxy.get());
         GameTestAccess::setMoney(*world, money);
         for (FighterSlot* slot : slots) GameTestAccess::addFighterSlot(*world, slot);
         slots.clear();
@@ -301,6 +309,7 @@ protected:
     eng::Director& d = eng::Director::instance();
     eng::AudioEngine& audio = eng::AudioEngine::instance();
     eng::NullRenderer renderer;
+    eng::Renderer* drawWith = &renderer;   // the renderer build() sets
     std::filesystem::path root;
     std::vector<std::string> savedPaths;
     std::string savedKey;
@@ -308,6 +317,7 @@ protected:
     float savedOmega = 0;
     float savedBaseOmega = 0;
     std::unique_ptr<Captain> captain;
+    std::unique_ptr<GalaxyData> galaxy;
     std::vector<std::unique_ptr<FighterType>> types;   // outlive the world's slots
     std::vector<FighterSlot*> slots;   // handed to the world by build()
     Game* world = nullptr;

@@ -13,6 +13,7 @@
 #include "GameObject/Mineral.h"
 #include "Map/GridMap.h"
 #include "engine/render/Texture.h"
+#include "engine/scenefile/SceneReader.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteBatch.h"
 
@@ -77,21 +78,28 @@ TEST_F(MapLayerTest, ParallaxLayersMoveByTheirRatioWhenTheMapMoves) {
     eng::Node* far = background->getChildByTag(111);
     eng::Node* dust = background->getChildByTag(333);
     ASSERT_TRUE(far && dust);
+    // The layers as the file places them, before any draw moved them.
+    const eng::Retained<eng::Node> fresh(eng::SceneReader::load(mapPtr->file));
+    ASSERT_NE(fresh.get(), nullptr);
+    const eng::Vec2 dustStart = fresh->getChildByTag(333)->position();
+    const eng::Vec2 debrisStart = fresh->getChildByTag(444)->position();
     layer->setMapOffset(eng::Vec2(0, 0));
     frames(1);
     const eng::Vec2 farAtRest = far->position();
     const eng::Vec2 dustAtRest = dust->position();
-    EXPECT_EQ(farAtRest, eng::Vec2(0, 0));
-    // The background's own x counts like a scroll: the nearer layers sit a little right.
-    EXPECT_NEAR(dustAtRest.x, 320 * 1.2f - 320, 1e-3);
-    EXPECT_NEAR(dustAtRest.y, 0, 1e-3);
+    EXPECT_EQ(farAtRest, fresh->getChildByTag(111)->position());
+    // The background's own x counts like a scroll: a layer moves by 0.2 of it to the right,
+    // which the file's layout takes back, so every layer covers the map from its left edge.
+    EXPECT_NEAR(dustAtRest.x, dustStart.x + (320 * 1.2f - 320), 1e-3);
+    EXPECT_NEAR(dustAtRest.x, 0, 1e-3);
+    EXPECT_NEAR(dustAtRest.y, dustStart.y, 1e-3);
 
     layer->setMapOffset(eng::Vec2(0, -100));
     frames(1);
     EXPECT_EQ(far->position(), farAtRest);
-    EXPECT_NEAR(dust->position().y, -20, 1e-3);
+    EXPECT_NEAR(dust->position().y, dustStart.y - 20, 1e-3);
     EXPECT_NEAR(dust->position().x, dustAtRest.x, 1e-3);
-    EXPECT_NEAR(background->getChildByTag(444)->position().y, -30, 1e-3);
+    EXPECT_NEAR(background->getChildByTag(444)->position().y, debrisStart.y - 30, 1e-3);
 
     // Nothing moved: the layers are left where they are.
     dust->setPosition(5, 5);
