@@ -129,12 +129,16 @@ TEST_F(BattleTutorialTest, TheTutorialBattleWalksItsNineSteps) {
         const double took = now - ackAt;
         ASSERT_EQ(shown.size(), static_cast<size_t>(s.step)) << "step " << s.step << " never showed";
         // The first one counts from the chain's start, which was part of the opening with the real set-up.
-        if (s.step > 1) EXPECT_NEAR(took, s.delay, 0.07) << "step " << s.step;
+        if (s.step > 1) {
+            EXPECT_NEAR(took, s.delay, 0.07) << "step " << s.step;
+        }
         const Shown& seen = shown.back();
         EXPECT_EQ(seen.step, s.step);
         EXPECT_EQ(seen.text, langText(s.key));
         EXPECT_EQ(seen.target, s.target) << "step " << s.step;
-        if (s.target) EXPECT_EQ(seen.point, worldPoint(s.target)) << "step " << s.step;
+        if (s.target) {
+            EXPECT_EQ(seen.point, worldPoint(s.target)) << "step " << s.step;
+        }
         // A shown step holds the battle.
         EXPECT_EQ(world->getState(), static_cast<unsigned>(kGsPaused)) << "step " << s.step;
 
@@ -209,7 +213,9 @@ TEST_F(BattleTutorialTest, TheSpeedStepTogglesTheSpeedAndIsNotShownAgain) {
     beginChain([&] { layer->unlockSpeedTutorial(); });
     const double took = untilShown(3);
     ASSERT_EQ(shown.size(), 1u);
-    if (!rulesBuilt()) EXPECT_NEAR(took, 1.0, 0.07);
+    if (!rulesBuilt()) {
+        EXPECT_NEAR(took, 1.0, 0.07);
+    }
     EXPECT_EQ(shown[0].step, 10);
     EXPECT_EQ(shown[0].text, langText("guide_d_1"));
     EXPECT_EQ(shown[0].target, control(GameLayer::kFastTag));

@@ -117,10 +117,21 @@ TEST_F(MapLayerTest, MineralsDrawTheirLayoutInOrder) {
     map.setMineralGroup({{2, 3}, {5, 7}});
     MapLayer* other = MapLayer::createWithMap(&map);
     ASSERT_NE(other, nullptr);
+    // Registering a mineral may draw numbers of its own (its bobbing): count them once.
+    srand48(5);
+    world->registerGameObj(Mineral::create());
+    const long afterProbe = lrand48();
+    int drawsPerRegistration = -1;
+    srand48(5);
+    for (int k = 0; k < 16 && drawsPerRegistration < 0; ++k)
+        if (lrand48() == afterProbe) drawsPerRegistration = k;
+    ASSERT_GE(drawsPerRegistration, 0);
+
     const size_t before = world->getMinerals().size();
     srand48(77);
     other->initMinerals(&map);
 
+    // The same draws, in the order the layout makes them.
     srand48(77);
     struct Drawn {
         float rotation, scale;
@@ -136,6 +147,7 @@ TEST_F(MapLayerTest, MineralsDrawTheirLayoutInOrder) {
             const float rotation = -6 + uniform() * 12;
             const float scale = 0.7f + uniform() * 0.3f;
             expected.push_back({rotation, scale});
+            for (int k = 0; k < drawsPerRegistration; ++k) lrand48();
         }
     }
     ASSERT_EQ(world->getMinerals().size(), before + expected.size());
@@ -224,7 +236,7 @@ TEST_F(MapLayerTest, OwnStationArrivesAndReportsIn) {
     ASSERT_NE(arrived, nullptr);
     EXPECT_NEAR(arrived->at, 1.2, 0.07);
 
-    if (!unitsBuilt()) GTEST_SKIP() << "the stations and cores are not built yet";
+    if (!unitsBuilt() || !rulesBuilt()) GTEST_SKIP() << "the stations and cores (and Game::setStation) are not built yet";
     BaseFacility* own = world->getStation(0);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->position(), eng::Vec2(0, 136));
@@ -239,7 +251,8 @@ TEST_F(MapLayerTest, OwnStationArrivesAndReportsIn) {
 TEST_F(MapLayerTest, EndlessMapHasThePlanetAndTwoBlackHolesInsteadOfAStation) {
     build("Maps/map100");
     EXPECT_EQ(view()->getEnemyPlatform(), nullptr);
-    if (!unitsBuilt()) GTEST_SKIP() << "the gem planet, black holes and cores are not built yet";
+    if (!unitsBuilt() || !rulesBuilt())
+        GTEST_SKIP() << "the gem planet, black holes and cores (and their registration) are not built yet";
     eng::Node* planet = layer->getElementLayer()->getChildByTag(MapLayer::kGemPlanetTag);
     ASSERT_NE(planet, nullptr);
     EXPECT_EQ(planet->position(), eng::Vec2(320, 3600));
