@@ -264,6 +264,12 @@ void MapLayer::popAllyStation() {
 }
 
 void MapLayer::onAllyStationReady() {
+    // The platform's move ends in the same frame; it may not have taken its last step yet,
+    // and the cores stand on it.
+    if (ownPlatform_) {
+        ownPlatform_->stopAllActions();
+        ownPlatform_->setPosition(kOwnStationRest + kOwnPlatformOffset);
+    }
     if (arriving_) {
         if (gGame && gGame->getScheduler()) arriving_->setScheduler(gGame->getScheduler());
         arriving_.reset();
