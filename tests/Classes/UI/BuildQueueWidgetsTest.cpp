@@ -35,7 +35,8 @@ TEST_F(BuildQueueWidgetsTest, AWidgetSlidesInAndCountsUntilItHasFadedOut) {
     FighterBuildTimer timer;
     layer->addBuildSlot(&timer);
     ASSERT_EQ(layer->getBuildSlots().size(), 1u);
-    BuildSlot* slot = widget(0);
+    const eng::Retained<BuildSlot> kept(widget(0));   // to look at it after it went
+    BuildSlot* slot = kept.get();
     EXPECT_EQ(slot->position(), eng::Vec2(640, 124));
     EXPECT_EQ(slot->zOrder(), 29999);
     EXPECT_EQ(slot->scheduler(), scheduler);

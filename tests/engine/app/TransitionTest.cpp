@@ -217,8 +217,8 @@ TEST_F(TransitionTest, TouchesAreHeldBackWhileTheFadeRuns) {
     d.mainLoop(kFrame);
     b = RecordingScene::create("B", &journal);
     b->addChild(TouchNotes::create("b", &touches));
-    auto* fade = TransitionFade::create(0.4f, b);
-    d.replaceScene(fade);
+    const Retained<TransitionFade> fade(TransitionFade::create(0.4f, b));   // looked at after it is done
+    d.replaceScene(fade.get());
     d.mainLoop(kFrame);
     EXPECT_EQ(touches, (Journal{"a.began"}));
 
