@@ -3,9 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "BootScene.h"
+#include "Animation/AnimManager.h"
 #include "Event/EventDispatcher.h"
-#include "Event/EventDispatcherLua.h"
 #include "Event/EventIds.h"
 #include "Model/AchievementLoader.h"
 #include "Model/CaptainSkillsLoader.h"
@@ -16,7 +15,9 @@
 #include "Model/MainInterfaceManager.h"
 #include "Model/Parameters.h"
 #include "Model/SaveGuard.h"
+#include "Model/ScriptManager.h"
 #include "StartupSequence.h"
+#include "UI/InitGameAnimationLayer.h"
 #include "UI/StartupNotice.h"
 #include "UI/Statusbar.h"
 #include "Utils/AudioManager.h"
@@ -26,6 +27,7 @@
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
@@ -67,11 +69,11 @@ bool openSettingsStore() {
     return true;
 }
 
+// The script manager registers the event dispatcher's and the battle's Lua functions.
 bool registerScriptFunctions() {
-    lua_State* L = eng::LuaEngine::instance().state();
-    if (!L) return false;
-    openEventDispatcher(L);
-    return true;
+    if (!eng::LuaEngine::instance().state()) return false;
+    if (!gScriptManager) gScriptManager = new ScriptManager();
+    return gScriptManager->init();
 }
 
 bool initAudioVolumes() { return gAudioManager.init(); }
@@ -79,6 +81,12 @@ bool initAudioVolumes() { return gAudioManager.init(); }
 // Host events (purchase results, the payment type) reach the game only from here on.
 bool listenToHost() {
     installHostEntries();
+    return true;
+}
+
+// Empty until a battle's set-up reads the animation file into it; made once per process.
+bool createAnimationCatalogue() {
+    if (!gAnimManager) gAnimManager = new AnimManager();
     return true;
 }
 
@@ -152,18 +160,13 @@ bool subscribeProgressRegistry() {
     return true;
 }
 
-bool runFirstScene() {
-    BootScene* scene = BootScene::create();
+bool runOpeningAnimation() {
+    eng::Scene* scene = InitGameAnimationLayer::scene();
     if (!scene) return false;
     eng::Director::instance().runWithScene(scene);
     return true;
 }
 
-// Still to come, each wired in by its own work at this place in the order:
-// - "script functions": the script manager (gScriptManager) takes the step over and also
-//   registers the battle's Lua functions.
-// - before the log line of "global services": the animation catalogue (gAnimManager).
-// - "first scene": the opening animation (InitGameAnimationLayer::scene) instead of BootScene.
 const StartupStep kStartupSteps[] = {
     {"view", setUpView},
     {"design resolution", setDesignResolution},
@@ -173,6 +176,7 @@ const StartupStep kStartupSteps[] = {
     {"script functions", registerScriptFunctions},
     {"audio volumes", initAudioVolumes},
     {"host events", listenToHost},
+    {"animation catalogue", createAnimationCatalogue},
     {"global services", finishGlobalServices},
     {"data-file key", buildDataKey},
     {"save database", openSaveDatabase, true},
@@ -182,7 +186,7 @@ const StartupStep kStartupSteps[] = {
     {"captain on duty", loadCaptainOnDuty, true},
     {"parameters", loadParameters, true},
     {"progress registry", subscribeProgressRegistry},
-    {"first scene", runFirstScene},
+    {"opening animation", runOpeningAnimation},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // loading scene leads to the station, to the next stage or back to the title.
 
 #include <cstddef>
+#include <string>
 
 #include "engine/xml/SaxParser.h"
 
@@ -35,8 +36,11 @@ public:
     void textHandler(const char* text, int length) override;
 
 private:
+    void readEntry(const char* name, const char** attrs);
+
     tAnimElement* table_ = nullptr;   // uthash, by name
     int parseState_ = 0;              // 0 idle, 1 before the root, 2 inside the root
+    std::string filter_;
 };
 
 extern AnimManager* gAnimManager;

@@ -12,6 +12,7 @@
 #include "engine/base/Geometry.h"
 
 namespace eng {
+class Animation;
 class Node;
 class Scheduler;
 class Sprite;
@@ -56,6 +57,11 @@ public:
     size_t busySprites() const { return busy_.size(); }
 
 private:
+    void startFrames(VDAnimation* animation, eng::Animation* frames);
+    void stopInstance(tAnimInstanceElement* element);
+    // Back to the free pool and out of its parent, which ends its actions.
+    void recycleSprite(eng::Sprite* sprite);
+
     AnimManager* catalogue_;
     AnimationObserver* relay_ = nullptr;        // owned reference
     eng::RefArray<eng::Sprite> freePool_{16};

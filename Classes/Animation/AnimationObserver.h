@@ -15,6 +15,8 @@ public:
     explicit AnimationObserver(AnimPlayer* player) : player_(player) {}
     // data is the finished VDAnimation.
     void onAnimationFinished(eng::Node* node, void* data);
+    // The player is going: a frame action that still holds the relay then calls nothing.
+    void detach() { player_ = nullptr; }
 
 private:
     AnimPlayer* player_;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/actions/Action.h"
 #include "engine/base/Callback.h"
 #include "engine/base/Object.h"
 #include "engine/scene/Node.h"
@@ -23,5 +24,6 @@ public:
     bool ownSprite = false;                  // the sprite belongs to the player's pool
     eng::Retained<eng::Node> node;           // the sprite the animation plays on
     AnimConfig* config = nullptr;            // the catalogue entry
+    eng::Retained<eng::Action> action;       // the frame action, so a stop ends only it
     std::vector<AnimationObserverRecord> observers;
 };

@@ -40,9 +40,13 @@ public:
 
     bool isRunning() const { return running_; }
     size_t spriteCount() const { return sprites_.size(); }
+    const eng::RefArray<eng::Sprite>& sprites() const { return sprites_; }
 
 protected:
-    BeamModel* model_ = nullptr;
+    // Each sprite's shrink, spin and fade, from its current scale and rotation.
+    void drawParams();
+
+    BeamModel* model_ = nullptr;         // the catalogue entry's
     eng::RefArray<eng::Sprite> sprites_{12};
     float elapsed_ = 0;
     std::vector<SpriteParams> params_;

@@ -31,6 +31,9 @@ public:
     char getSwing() const { return swing_; }
 
 protected:
+    // The arm's rotate speed, negative when the arm stands above the angle aimed at.
+    float speedTowards(float target) const;
+
     const GatherArm* arm_ = nullptr;   // the level's
     bool mirrored_ = false;
     float normalTarget_ = 0;           // degrees

@@ -23,6 +23,10 @@ public:
     // 0..100, the collector's load.
     void setProgress(float percent);
 
+    const eng::Rect& getMeterRect() const { return meterRect_; }
+    eng::RenderTexture* getRenderTexture() const { return renderTexture_.get(); }
+    eng::Sprite* getBackground() const { return background_; }
+
 protected:
     eng::Rect meterRect_;                           // bottom-left origin after init
     eng::Retained<eng::RenderTexture> renderTexture_;

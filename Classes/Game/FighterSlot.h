@@ -43,6 +43,7 @@ public:
     unsigned char getLevel() const { return level_; }
     // The type's level record for the slot's level (build cost, build time in ms).
     FighterLevel* getFLevel() const;
+    int buildCost() const;   // 0 without a level
 
     int getFlags() const { return flags_; }
     bool hasFlag(int flag) const { return (flags_ & flag) != 0; }
@@ -50,6 +51,7 @@ public:
     int getFreeBuilds() const { return freeBuilds_; }
     void setFreeBuilds(int count) { freeBuilds_ = count; }
     float getLastBuildStart() const { return lastBuildStart_; }
+    void setLastBuildStart(float time) { lastBuildStart_ = time; }
 
     void refreshFlag();
     float getCdProgress() const;

@@ -313,6 +313,13 @@ private:
     void shieldUnitHits(eng::Vec2 p, float radius, int side, bool friendlyFire, int damage, int minDamage,
                         int maxDamage, bool ranged);
     void beginShieldWalk() { ++shieldWalks_; }
+    // Rules helpers (GameSpawn.cpp, GameEnd.cpp, GameRewards.cpp).
+    eng::Vec2 launchStart(int station) const;
+    float launchDistance(int station) const;
+    int galaxyNumber() const;
+    void saveResult();
+    CaptainSkill* activeLootSkill() const;
+    DropItem* makeDrop(int kind, int id, int amount, eng::Vec2 point, bool onBattleScheduler);
     void endShieldWalk();
 
     // --- Fields, in the order the world keeps them ---

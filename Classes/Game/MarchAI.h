@@ -19,11 +19,12 @@ public:
     struct Unit {
         FighterType* type = nullptr;     // owned by the fighter registry
         FighterLevel* level = nullptr;   // the type's level at the map's level
+        int levelNumber = 1;             // the map's level for it
         int spawned = 0;                 // how many of it this run has sent
     };
 
     MarchAI() = default;
-    ~MarchAI();
+    virtual ~MarchAI();
     MarchAI(const MarchAI&) = delete;
     MarchAI& operator=(const MarchAI&) = delete;
 
@@ -47,9 +48,27 @@ public:
     float getNextWaveTime() const { return nextWaveTime_; }
     float getLastWaveTime() const { return lastWaveTime_; }
     bool isBossSent() const { return bossSent_; }
+    int getSpawnIndex() const { return spawnIndex_; }
+    int getWavesLeft() const { return wavesLeft_; }
+    bool isBurstMode() const { return burstMode_; }
+    int getBurstWavesLeft() const { return burstWavesLeft_; }
+    float getNextBurstTime() const { return nextBurstTime_; }
+    int getEmergencyCount() const { return emergencyCount_; }
+    bool isEmergencyPending() const { return emergencyPending_; }
+
+protected:
+    // What the AI has the battle world do; tests record them instead.
+    virtual void createEnemy(const char* typeName, int level);
+    virtual void launchGiant();
 
 private:
     friend class GameTestAccess;
+
+    static int waveSize(int limit);
+    void sendFiniteWave(float strength);
+    void sendBoss();
+    void emergency(float dt);
+    float endlessGap(float t);
 
     std::vector<Unit> units_;
     long unitCount_ = 0;

@@ -19,9 +19,12 @@ public:
     void update(float dt) override;
     void hpLostBy(unsigned amount) override;
     void onBaseDestroyed();
+    // The station is going away before the core: the core takes no more hits.
+    void onFacilityGone(BaseFacility* facility);
 
     BaseFacility* getFacility() const { return facility_; }
 
 protected:
     BaseFacility* facility_ = nullptr;   // the station holds the core, not the other way round
+    bool facilityGone_ = false;
 };

@@ -2,9 +2,10 @@
 // A side's station: background, hp bar and a pair of sliding doors over its runway.
 // Fighters and transporters leave through the doors: a launched unit joins the launch
 // queue, the doors open, every waiting unit is registered and starts, and the doors
-// close once the runway has been clear for 4 s. Its damageable parts are its cores, which
-// share one hit-point value. When built it writes its gem point and launch rectangle
-// into its side's BaseConfig, in its own node space (the world converts them).
+// close once the runway has been clear for 4 s; a unit that dies on the runway leaves the
+// queue. Its damageable parts are its cores, which share one hit-point value. When built
+// it writes its gem point and launch rectangle into its side's BaseConfig, in its own
+// node space (the world converts them).
 
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
@@ -56,6 +57,10 @@ public:
     float getOpenTime() const { return openTime_; }
 
 protected:
+    void dropDeadFromQueue();
+    // One blast of the endless series that follows the station's destruction.
+    void playBlast(const char* animation, eng::Vec2 point);
+
     BaseConfig* config_ = nullptr;          // the map's, not owned
     eng::Node* hpBar_ = nullptr;            // a 9-slice sprite, child of the background
     eng::Sprite* leftDoor_ = nullptr;       // children of the station

@@ -36,7 +36,13 @@ public:
     char getState() const { return state_; }
     void setSpin(float degreesPerSecond) { spin_ = degreesPerSecond; }
 
+    eng::Node* getTarget() const { return target_.get(); }
+    float getWait() const { return wait_; }
+
 protected:
+    // Where it flies to: above the portrait, in its parent's space.
+    eng::Vec2 goal() const;
+
     int kind_ = kKindNew;
     int id_ = 0;              // the article or fragment id
     int amount_ = 0;

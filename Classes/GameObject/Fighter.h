@@ -11,6 +11,7 @@
 // at once and deletes it only after the fighter's update has returned.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GameObject/FighterThruster.h"
@@ -64,6 +65,17 @@ public:
     FighterHpSlot* getHpSlot() const { return hpSlot_.get(); }
     int getBerserkBonus() const { return berserkBonus_; }
     bool isSwaying() const { return swaying_; }
+    eng::Vec2 getSwayVelocity() const { return swayVelocity_; }
+    float getSwayTimeLeft() const { return swayTimeLeft_; }
+    eng::Sprite* getSeat() const { return seat_.get(); }
+    eng::Sprite* getShieldSprite() const { return shieldSprite_.get(); }
+    GatherIndicator* getGatherIndicator() const { return gatherIndicator_; }
+    const eng::RefArray<FighterArm>& getGatherArms() const { return gatherArms_; }
+    const eng::RefArray<eng::Node>& getFollowers() const { return followers_; }
+    const std::vector<std::unique_ptr<FighterThruster>>& getThrusters() const { return thrusters_; }
+    // Sets the attacker, healer and gatherer bits (and the movable bit when asked) from
+    // the type's flags, clearing those the type lacks.
+    void restoreAbilities(bool movableToo);
 
     // --- Visual parts ---
     void attachHpSlot() override;
@@ -158,6 +170,14 @@ public:
     void swayTo(const eng::Vec2& direction) override;
 
 protected:
+    // The body's parts: a sprite of the texture, tagged as the body; null for a texture
+    // the package lacks.
+    eng::Sprite* addBodySprite(const std::string& texture, int z, bool log);
+    eng::Sprite* makeShieldSprite(float turnSeconds);
+    void recycleCurrentAction(bool executorExit);
+    void keepApartFromAllies(float dt);
+    void moveFollowers();
+
     FighterType* type_ = nullptr;            // owned by the fighter registry
     FighterLevel* level_ = nullptr;
     WeaponType* weapon_ = nullptr;

@@ -48,8 +48,14 @@ public:
         bool isAiming() const { return aiming_; }
         bool isBursting() const { return bursting_; }
         bool isReturning() const { return returning_; }
+        // Shots the gun has fired (asked the weapon factory for), for its whole life.
+        int getShotCount() const { return shots_; }
 
     private:
+        void loseTarget();
+        void turnBack(float dt);
+        void dropFinishedWeapons();
+
         eng::Node* part_ = nullptr;             // a node of the giant
         const GiantGun* record_ = nullptr;      // the type's gun record
         WeaponType* weapon_ = nullptr;
@@ -64,6 +70,7 @@ public:
         bool bursting_ = false;
         bool aiming_ = false;
         bool returning_ = false;
+        int shots_ = 0;
     };
 
     static constexpr float kAdvanceSpeed = 10;    // map units per second while no gun aims
@@ -96,6 +103,10 @@ public:
     const std::vector<std::unique_ptr<Gun>>& getGuns() const { return guns_; }
 
 protected:
+    eng::Node* parentForPart(int number);
+    void placePoints();
+    void placeHpSlot();
+
     GiantType* type_ = nullptr;                  // the fighter registry's
     std::vector<eng::Node*> parts_;              // nodes of the giant's tree, record order
     std::vector<std::unique_ptr<Gun>> guns_;

@@ -15,6 +15,8 @@ public:
     // hp = max hp = the type's hp; movable, attacker and targetable; alive.
     void setGiant(Giant* giant);
     Giant* getGiant() const { return giant_; }
+    // The giant is going away before its point: hits no longer reach it.
+    void forgetGiant();
     void hpLostBy(unsigned amount) override;
     void onGiantKilled();
 

@@ -52,6 +52,13 @@ public:
     void onKilled() override;
 
 protected:
+    void spinUp(float dt);
+    void spinDown(float dt);
+    void accelerate(float dt);
+    void brake(float dt);
+    void steer(float dt);   // towards the target, kept on the map
+    void land();
+
     eng::Sprite* airscrew_ = nullptr;   // a child of the body
     eng::Retained<Fighter> cargo_;
     LandRequest* request_ = nullptr;    // the world's; cancelled through the world

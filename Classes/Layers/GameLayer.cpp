@@ -21,7 +21,6 @@
 #include "Map/GridMap.h"
 #include "Map/MiniMap.h"
 #include "Model/CommonSave.h"
-#include "Model/ScriptManager.h"
 #include "UI/BattleTutorialOver.h"
 #include "UI/BuildSlot.h"
 #include "UI/ButtonSound.h"
@@ -705,7 +704,6 @@ void GameLayer::spawnCallBack(float) {
     unschedule(&GameLayer::spawnCallBack);
     eng::log("Enemy Wave Start ... ...");
     if (!gGame) return;
-    eng::LuaEngine* lua = gScriptManager ? gScriptManager->getLuaEngine() : nullptr;
-    if (lua && !gGame->getSpawnFunction().empty()) lua->callGlobal(gGame->getSpawnFunction());
+    if (!gGame->getSpawnFunction().empty()) eng::LuaEngine::instance().callGlobal(gGame->getSpawnFunction());
     gGame->onSpawnCircleFinished();
 }

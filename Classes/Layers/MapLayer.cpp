@@ -294,6 +294,8 @@ void MapLayer::setStationCores() {
             BaseCore* core = BaseCore::create();
             if (!core) continue;
             core->init(facility);
+            core->setSide(station);
+            core->setHomeSide(station);
             const eng::Vec2 offset = station == 0 ? eng::Vec2(270 + 18.0f * i, 114) : eng::Vec2(206 + 18.0f * i, -114);
             core->setPosition(offset + platform->position());
             gGame->registerGameObj(core);
@@ -312,6 +314,7 @@ void MapLayer::setStationCores() {
         if (!core) continue;
         core->init(nullptr);
         core->setSide(1);
+        core->setHomeSide(1);
         const eng::Vec2 at = gGame->convertToMapSpace(planet->convertToWorldSpace(spot));
         eng::log("Core Position: %f %f", at.x, at.y);
         core->setPosition(at);

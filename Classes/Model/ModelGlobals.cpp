@@ -11,6 +11,7 @@
 #include <new>
 
 #include "Event/EventDispatcher.h"
+#include "Game/GameDirector.h"
 #include "Language/Language.h"
 #include "Model/CommonSave.h"
 #include "Model/Data.h"
@@ -33,6 +34,7 @@ Forever<Data> dataStore;
 Forever<AudioManager> audioManagerStore;
 Forever<EventDispatcher> eventDispatcherStore;
 Forever<FighterManager> fighterManagerStore;
+Forever<GameDirector> gameDirectorStore;
 Forever<DataManager> dataManagerStore;
 Forever<Language> languageStore;
 Forever<CommonSave> commonSaveStore;
@@ -46,7 +48,7 @@ bool initModelGlobals() {
     new (&audioManagerStore.object) AudioManager();
     new (&eventDispatcherStore.object) EventDispatcher();
     new (&fighterManagerStore.object) FighterManager();
-    // The scene director (gGameDirector) comes here, once it exists.
+    new (&gameDirectorStore.object) GameDirector();
     new (&dataManagerStore.object) DataManager();
     new (&languageStore.object) Language();
     new (&commonSaveStore.object) CommonSave();
@@ -63,6 +65,7 @@ Data& gData = dataStore.object;
 AudioManager& gAudioManager = audioManagerStore.object;
 EventDispatcher& gEventDispatcher = eventDispatcherStore.object;
 FighterManager& gFighterManager = fighterManagerStore.object;
+GameDirector& gGameDirector = gameDirectorStore.object;
 DataManager& gDataManager = dataManagerStore.object;
 Language& gLanguage = languageStore.object;
 CommonSave& gCommonSave = commonSaveStore.object;

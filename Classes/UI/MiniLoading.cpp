@@ -1,17 +1,14 @@
 #include "UI/MiniLoading.h"
 
-#include <cstdio>
-
-#include "Language/Language.h"
 #include "Model/CommonSave.h"
 #include "Model/DataLoader.h"
 #include "Model/GalaxyManager.h"
 #include "UI/GalaxyMap.h"
+#include "UI/LoadingBar.h"
 #include "UI/MainButtonList.h"
 #include "UI/StationPanel.h"
 #include "UI/StationScreens.h"
 #include "UI/Statusbar.h"
-#include "UI/UtilEx.h"
 #include "Utils/RandomGenerator.h"
 #include "engine/base/Log.h"
 #include "engine/label/Label.h"
@@ -22,14 +19,7 @@ namespace {
 MiniLoading* gInstance = nullptr;
 
 const eng::Vec2 kBarAt(312, -322);
-constexpr float kLabelAboveBar = 28;
-constexpr int kCellZ = 10;
 constexpr int kLabelZ = 99;
-const eng::Size kLabelBox(300, 40);
-constexpr float kLabelFontSize = 22;
-const eng::Color3B kLabelStroke(20, 20, 20);
-constexpr float kLabelStrokeWidth = 2.4f;
-constexpr float kFirstMiddleCellX = 10, kMiddleCellStep = 17;
 
 void setCarouselEnabled(bool enabled) {
     if (MainButtonList* list = MainButtonList::getInstance()) list->setListEnabled(enabled);
@@ -81,33 +71,11 @@ bool MiniLoading::init(int panel) {
     if (GalaxyMap* map = GalaxyMap::getInstance()) map->removeFromParent();
     for (int p : {kPanelPlainInfo, kPanelCollection, kPanelAchievement, kPanelOption}) StationScreens::removePanel(p);
 
-    eng::Sprite* bar = eng::Sprite::create("img/loading/mini_loading_under.png");
+    eng::Sprite* bar = LoadingBar::create(cells_);
     bar->setPosition(kBarAt);
     addChild(bar, 0);
-    const eng::Size barSize = bar->contentSize();
-    eng::Sprite* first = eng::Sprite::create("img/loading/mini_loading_front_a.png");
-    first->setAnchorPoint(eng::Vec2(0, 0));
-    first->setPosition(5, 5);
-    bar->addChild(first, kCellZ);
-    cells_.push(first);
-    for (int k = 0; k < kCellCount - 2; ++k) {
-        eng::Sprite* cell = eng::Sprite::create("img/loading/mini_loading_front_b.png");
-        cell->setAnchorPoint(eng::Vec2(0, 0));
-        cell->setPosition(kFirstMiddleCellX + kMiddleCellStep * k, first->position().y);
-        bar->addChild(cell, kCellZ);
-        cells_.push(cell);
-    }
-    eng::Sprite* last = eng::Sprite::create("img/loading/mini_loading_front_c.png");
-    last->setAnchorPoint(eng::Vec2(1, 0));
-    last->setPosition(barSize.width - 6, first->position().y);
-    bar->addChild(last, kCellZ);
-    cells_.push(last);
-
-    label_ = eng::Label::create("", gLanguage.getString("font_name"), kLabelFontSize, kLabelBox,
-                                eng::TextHAlign::Center, eng::TextVAlign::Center);
-    label_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    label_->setPosition(kBarAt.x, kBarAt.y + kLabelAboveBar);
-    label_->setColor(eng::Color3B(255, 255, 255));
+    label_ = LoadingBar::createLabel();
+    label_->setPosition(kBarAt.x, kBarAt.y + LoadingBar::kLabelAboveBar);
     addChild(label_, kLabelZ);
 
     setLoadingLabelPro(static_cast<int>(50 + 20 * uniformRandom()));
@@ -115,13 +83,7 @@ bool MiniLoading::init(int panel) {
     return true;
 }
 
-void MiniLoading::setLoadingLabelPro(int percent) {
-    char text[40];
-    std::snprintf(text, sizeof text, "Loading...%d%%", percent);
-    label_->setString(text);
-    UtilEx::createStroke(label_, kLabelStrokeWidth, kLabelStroke);
-    for (size_t k = 0; k < cells_.size(); ++k) cells_[k]->setVisible(percent >= 10 * static_cast<int>(k + 1));
-}
+void MiniLoading::setLoadingLabelPro(int percent) { LoadingBar::show(label_, cells_, percent); }
 
 void MiniLoading::startLoad(float) {
     if (panel_ == kPanelMap || (panel_ == kPanelCollection && !gGalaxyManager)) {

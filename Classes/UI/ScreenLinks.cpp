@@ -3,6 +3,7 @@
 #include "Game/GameDirector.h"
 #include "Model/GalaxyData.h"
 #include "UI/MainButtonList.h"
+#include "UI/MainMenuScene.h"
 #include "UI/Statusbar.h"
 #include "UI/StatusbarLink.h"
 
@@ -18,15 +19,14 @@ void call(const std::function<void()>& fn, Screen* open, void (Screen::*op)()) {
     else if (open) (open->*op)();
 }
 
-void call(const std::function<void()>& fn) {
-    if (fn) fn();
-}
-
 } // namespace
 
 namespace screenlinks {
 
-bool titleExists() { return gScreenLinks.titleExists && gScreenLinks.titleExists(); }
+bool titleExists() {
+    if (gScreenLinks.titleExists) return gScreenLinks.titleExists();
+    return MainMenuScene::getInstance() != nullptr;
+}
 
 bool statusbarExists() {
     if (gScreenLinks.statusbarExists) return gScreenLinks.statusbarExists();
@@ -39,7 +39,7 @@ bool battleIsEndless() {
 }
 
 void changeLanguage() {
-    call(gScreenLinks.titleChangeLanguage);
+    call(gScreenLinks.titleChangeLanguage, MainMenuScene::getInstance(), &MainMenuScene::changeLanguage);
     call(gScreenLinks.carouselChangeLanguage, MainButtonList::getInstance(), &MainButtonList::changeLanguage);
     call(gScreenLinks.statusbarChangeLanguage, Statusbar::getInstance(), &Statusbar::changeLanguage);
 }

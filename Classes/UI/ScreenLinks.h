@@ -7,7 +7,7 @@
 #include <functional>
 
 struct ScreenLinks {
-    std::function<bool()> titleExists;                // the title screen is on stage
+    std::function<bool()> titleExists;                // empty: the title's live instance counts
     std::function<bool()> statusbarExists;            // empty: a registered StatusbarLink counts
     std::function<bool()> battleIsEndless;            // empty: the galaxy the director chose is endless
     // Redraw their texts and pictures in the language just loaded.

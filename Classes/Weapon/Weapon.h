@@ -5,8 +5,9 @@
 // Its behaviour comes from its WeaponType: the type code decides what a hit does, the
 // orbit how it moves, the flags add re-locking, keep-lock, piercing and splash.
 //
-// Source and target are UnitRefs: a unit the world removed reads null, and the weapon
-// treats it as lost (onTargetLost / onAttackerLost) on its next step.
+// Source and target are UnitRefs: a unit the world removed reads null. Every step the
+// weapon checks them itself and runs its lost-target or lost-shooter path, so it never
+// depends on an owner to tell it in time.
 
 #include <vector>
 
@@ -65,6 +66,8 @@ public:
     void getLineHitTargets() {}
     void getSplashHitTargets() {}
     void getPointHitAlly(const eng::Vec2& point, std::vector<GameObj*>& out);
+    // Out of the scene with its tail; the factory calls it when the weapon leaves its list.
+    void leaveScene();
 
     // Values the factory sets before the launch.
     void setPower(int power) { power_ = power; }
@@ -87,8 +90,24 @@ public:
     float getProgress() const { return progress_; }
     eng::Vec2 getEndPoint() const { return endPoint_; }
     bool isInterrupted() const { return interrupted_; }
+    float getTimer() const { return timer_; }
+    float getHomingSpeed() const { return homingSpeed_; }
+    float getFlownDistance() const { return flownDistance_; }
+    float getRayLifetime() const { return rayLifetime_; }
+    int getBodyAnimationId() const { return bodyAnimationId_; }
+    BeamEffect* getBeam() const { return beam_; }
+    eng::MotionStreak* getTail() const { return tail_.get(); }
 
 protected:
+    // One step by orbit.
+    void stepStraight(float dt);
+    void stepTrack(float dt);
+    void stepRay(float dt);
+    void stepTool(float dt);
+    void rayTick();
+    // Repairs the unit by the power and shows the heal glow on it.
+    void repair(GameObj* unit);
+    void gatherFromTarget();
     // The steps of update(), by what happens.
     void doTrack(float dt, const eng::Vec2& point);
     void onHitTarget(GameObj* unit);
@@ -98,6 +117,20 @@ protected:
     void doWeaponChain(const eng::Vec2& point);
     void explode(const eng::Vec2& point, bool withSound);
     void penetration(const eng::Vec2& point);
+    void runChain(eng::RefArray<GameObj>& candidates, const eng::Vec2& centre, bool unitChain);
+    void unregisterFromSource();
+    void startBody();
+    void attachTail();
+    void playLaunchSound();
+    // Hit tests at a point: the first open shield of the other side that covers it; the
+    // units within 20 (hitList_).
+    ShieldAttack* hitShield(const eng::Vec2& point) const;
+    void hitUnits(const eng::Vec2& point);
+    bool isValidTarget(const GameObj* unit) const;
+    GameObj* searchNewTarget();
+    // Re-locking searches a new target: only attack and betray weapons have a search.
+    bool relocks() const;
+    bool isAttack() const;
 
     WeaponType* type_ = nullptr;
     UnitRef<> source_;
@@ -106,6 +139,7 @@ protected:
     eng::Vec2 endPoint_;
     eng::Vec2 lastSourcePosition_;
     eng::Vec2 lastTargetPosition_;
+    eng::Vec2 targetSeenAt_;          // where a homing weapon last saw its target
     int bodyKind_ = kBodyNone;
     int bodyAnimationId_ = -1;       // the animation playing on the weapon (kinds 1 and 3)
     BeamEffect* beam_ = nullptr;     // the beam body (kind 6), a child of the weapon

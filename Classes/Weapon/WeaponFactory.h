@@ -47,5 +47,9 @@ public:
     const eng::RefArray<Weapon>& getWeapons() const { return weapons_; }
 
 private:
+    // A new initialised weapon (its one reference is the caller's), or null with a report.
+    Weapon* makeWeapon(WeaponType* type, int weaponLevel, int side, int homeSide);
+    static void setLineValues(Weapon* weapon, WeaponType* type, float power, int splash, int pierce);
+
     eng::RefArray<Weapon> weapons_{kCapacity};
 };

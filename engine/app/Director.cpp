@@ -115,6 +115,8 @@ void Director::setNextScene() {
     }
 
     running_ = incoming;
+    // A screen that is still fading in or out takes no touches.
+    TouchDispatcher::instance().setHeld(toTransition != nullptr);
     outgoing.reset();   // the old scene is freed here unless someone else holds it
 
     if (!handOver) {
@@ -144,10 +146,6 @@ void Director::mainLoop(float dt) {
     if (!animating_) return;
     inMainLoop_ = true;
 
-    // No touch reaches a scene while a transition brings it in or takes it away, so a
-    // second tap cannot act on a scene that is already leaving.
-    auto* transition = dynamic_cast<Transition*>(running_.get());
-    TouchDispatcher::instance().setBlocked(transition && !transition->isFinished());
     for (const InputEvent& e : InputQueue::instance().take()) deliverInput(e);
     MainThreadQueue::instance().runPending();
     Scheduler::main()->update(dt);
@@ -163,6 +161,7 @@ void Director::end() {
     Retained<Scene> leaving = running_;
     running_.reset();
     next_.reset();
+    TouchDispatcher::instance().setHeld(false);
     if (leaving) {
         leaving->onExitTransitionStart();
         leaving->onExit();
@@ -172,7 +171,6 @@ void Director::end() {
 
     Scheduler::main()->unscheduleEverything();
     InputQueue::instance().clear();
-    TouchDispatcher::instance().setBlocked(false);
     MainThreadQueue::instance().clear();
     AutoreleasePool::instance().drain();
 

@@ -4,7 +4,8 @@
 //
 // Hooks: at the start the outgoing scene gets onExitTransitionStart and the incoming
 // one onEnter; at the end the outgoing one gets onExit and cleanup and is released,
-// the incoming one onEnterTransitionFinished.
+// the incoming one onEnterTransitionFinished. While a transition is the running scene
+// the director holds touches (TouchDispatcher::setHeld).
 //
 // In the frame trace a transition is "transition" while it runs, whatever it leads to:
 // the incoming scene is not in charge yet.

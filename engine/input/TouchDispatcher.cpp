@@ -74,22 +74,10 @@ void TouchDispatcher::removeAll() {
     for (const EntryPtr& e : entries_) e->alive = false;
     entries_.clear();
     touches_.clear();
-    blocked_ = false;
-}
-
-void TouchDispatcher::setBlocked(bool on) {
-    if (on == blocked_) return;
-    if (on) {
-        // Their claimers must not wait for an end that will never come.
-        std::vector<std::pair<int, Vec2>> live;
-        for (const auto& entry : touches_) live.emplace_back(entry.first, entry.second->location());
-        for (const auto& [id, location] : live) handleCancelled(id, location);
-    }
-    blocked_ = on;
 }
 
 void TouchDispatcher::handleBegan(int id, Vec2 location) {
-    if (blocked_) return;
+    if (held_) return;
     if (touches_.count(id)) {
         // The host lost an end; close the old touch so its claimers are not left hanging.
         log("Touch %d began again before it ended; cancelling the old one", id);
@@ -112,7 +100,7 @@ void TouchDispatcher::handleBegan(int id, Vec2 location) {
 }
 
 void TouchDispatcher::handleMoved(int id, Vec2 location) {
-    if (blocked_) return;
+    if (held_) return;
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     Retained<Touch> touch(it->second);
@@ -130,7 +118,7 @@ void TouchDispatcher::handleEnded(int id, Vec2 location) { finish(id, location, 
 void TouchDispatcher::handleCancelled(int id, Vec2 location) { finish(id, location, true); }
 
 void TouchDispatcher::finish(int id, Vec2 location, bool cancelled) {
-    if (blocked_) return;
+    if (held_) cancelled = true;
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     Retained<Touch> touch(it->second);

@@ -2,7 +2,9 @@
 // Routes single touches to targeted handlers. Lower priority values are asked first;
 // among equal priorities the handler registered last is asked first. A handler that
 // claims a touch on began gets its moved, ended and cancelled; a swallowing claimer
-// keeps the began from the handlers after it. Main thread only.
+// keeps the began from the handlers after it. While a scene transition runs the
+// director holds touches, so nothing acts on a screen that is coming or going.
+// Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -37,14 +39,8 @@ public:
     // The handler gets nothing more, not even for touches it has claimed.
     void removeHandler(TouchHandler* handler);
     bool hasHandler(const TouchHandler* handler) const;
-    // Drops every handler and every touch in flight, calling no one (tests, shutdown),
-    // and lifts a block.
+    // Drops every handler and every touch in flight, calling no one (tests, shutdown).
     void removeAll();
-
-    // While blocked no touch event is delivered: the touches in flight are cancelled when
-    // the block starts. The director blocks touches while a scene transition runs.
-    void setBlocked(bool on);
-    bool isBlocked() const { return blocked_; }
 
     // One event each, delivered at once. Handlers may add or remove handlers from their
     // callbacks: a removed one is not called again, an added one waits for the next event.
@@ -52,6 +48,11 @@ public:
     void handleMoved(int id, Vec2 location);
     void handleEnded(int id, Vec2 location);
     void handleCancelled(int id, Vec2 location);
+
+    // While held no touch begins and moves are dropped; a touch already down when the
+    // hold started is cancelled, not ended, when it lifts.
+    void setHeld(bool held) { held_ = held; }
+    bool isHeld() const { return held_; }
 
     size_t handlerCount() const { return entries_.size(); }
     size_t activeTouchCount() const { return touches_.size(); }
@@ -76,7 +77,7 @@ private:
     std::vector<EntryPtr> entries_;   // in asking order
     std::map<int, Retained<Touch>> touches_;
     uint64_t nextOrder_ = 0;
-    bool blocked_ = false;
+    bool held_ = false;
 };
 
 } // namespace eng

@@ -6,20 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "BootScene.h"
+#include "Animation/AnimManager.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventIds.h"
 #include "GameApplication.h"
 #include "Model/Data.h"
 #include "Model/SaveGuard.h"
+#include "UI/InitGameAnimationLayer.h"
 #include "UI/NormalTip.h"
 #include "UI/StartupNotice.h"
 #include "Model/DataLoader.h"
+#include "Model/ScriptManager.h"
 #include "StartupFixture.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/label/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/storage/SettingsStore.h"
 #include "Classes/Model/TestDataLoader.h"
@@ -77,7 +80,7 @@ public:
 
 using GameStartupTest = StartupFixture;
 
-TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
+TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheOpeningAnimation) {
     writeRealPackage();
     testDataLoader().setScrambleKey("");
     eng::LuaEngine::instance().reset();
@@ -103,6 +106,9 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     srand48(static_cast<long>(kStartMs / 1000));
     EXPECT_EQ(lrand48(), drawn);
 
+    ASSERT_NE(nullptr, gAnimManager) << "the animation catalogue is made";
+    EXPECT_EQ(0, gAnimManager->getTotalAnimations()) << "and stays empty until a battle reads its file";
+
     EXPECT_EQ(writable.string() + "/settings.json", eng::SettingsStore::instance().filePath());
     EXPECT_NE('\0', testDataLoader().getScrambleKey()[0]) << "the data-file key is built";
 
@@ -113,14 +119,17 @@ TEST_F(GameStartupTest, RunsItsStepsInOrderAndEndsOnTheLoadingScene) {
     gEventDispatcher.removeHandler(kEventSaveProgress, recorder);
     EXPECT_EQ(1u, recorder->calls.size());
     recorder->release();
+    // The script manager has registered the battle's functions too.
+    EXPECT_NE(nullptr, gScriptManager);
+    EXPECT_TRUE(eng::LuaEngine::instance().runString(
+        "assert(type(vdCreateEnemy) == 'function' and vdMaxMapEnemies() == 10 and kGsPaused_ == 2)"));
 
     director.mainLoop(1.0f / 30);
-    auto* scene = dynamic_cast<BootScene*>(director.runningScene());
+    eng::Scene* scene = director.runningScene();
     ASSERT_NE(nullptr, scene);
-    EXPECT_EQ("boot", scene->traceName());
-    auto* text = dynamic_cast<eng::Label*>(scene->getChildByTag(BootScene::kTextTag));
-    ASSERT_NE(nullptr, text);
-    EXPECT_EQ("Loading...", text->string());
+    EXPECT_EQ("opening", scene->traceName());
+    ASSERT_EQ(1u, scene->childCount());
+    EXPECT_NE(nullptr, dynamic_cast<InitGameAnimationLayer*>(scene->children()[0]));
     EXPECT_EQ(eng::Size(640, 1136), scene->contentSize());
 }
 
@@ -159,7 +168,7 @@ TEST_F(GameStartupTest, AGarbageSaveIsSetAsideTheLastGoodOneRestoredAndThePlayer
     NormalTip* tip = StartupNotice::shownTip();
     ASSERT_NE(nullptr, tip);
     EXPECT_EQ(director.runningScene(), tip->parent());
-    EXPECT_TRUE(dynamic_cast<BootScene*>(director.runningScene()));
+    EXPECT_EQ("opening", director.runningScene()->traceName());
     std::string text;
     for (eng::Node* child : tip->window()->children())
         if (auto* label = dynamic_cast<eng::Label*>(child)) text += label->string();

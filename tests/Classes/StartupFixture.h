@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Animation/AnimManager.h"
 #include "Model/Data.h"
 #include "Model/DataLoader.h"
 #include "Model/FighterManager.h"
@@ -23,6 +24,7 @@
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
 #include "Classes/Model/TestDataLoader.h"
@@ -89,9 +91,13 @@ protected:
         gMainInterfaceManager.removeAllSkillTypes();
         gFighterManager.removeAllFighterType();
         gFighterManager.removeAllWeaponType();
+        delete gAnimManager;
+        gAnimManager = nullptr;
         gData.close();
         StartupNotice::reset();
         eng::Director::instance().end();
+        // The first scene's pictures stay cached after it.
+        eng::TextureCache::instance().removeAll();
         eng::AutoreleasePool::instance().drain();
         eng::Clock::setReal();
         eng::SettingsStore::instance().resetForTests();

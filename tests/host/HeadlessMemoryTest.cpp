@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ TEST(HeadlessMemoryTest, TenThousandFramesPeakWhereAThousandDo) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer holds freed memory back, so peak memory shows nothing here";
 #endif
+    // The software GL driver's worker threads take memory as the drawing happens to keep
+    // them busy, several MiB up or down between identical runs; drawn on one thread, the
+    // peak is the program's own.
+    setenv("LP_NUM_THREADS", "0", 1);
     const fs::path dir = fs::temp_directory_path() / ("vm-headless-memory-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const long short_ = peakKiB(1000, dir / "short");

@@ -44,7 +44,11 @@ def word_image(text, lang, colour=WHITE, size=30, stroke=(10, 40, 90)):
 
 def logo(w, h, text, colour=CYAN, size=None):
     c = Canvas(w, h)
-    c.text_px(w / 2, h / 2, text, size or h * 0.5, rgba(WHITE), stroke=2.5, stroke_fill=rgba(shade(colour, 0.45)))
+    size = size or h * 0.5
+    # A long word shrinks until it fits, with room left for its outline and glow.
+    while size > 8 and font(int(size), True).getlength(text) > w - 16:
+        size -= 1
+    c.text_px(w / 2, h / 2, text, size, rgba(WHITE), stroke=2.5, stroke_fill=rgba(shade(colour, 0.45)))
     c.glow(3, colour, 0.8)
     return c.final()
 
@@ -157,8 +161,13 @@ def write_all(out):
     I, BT, IT = "img/icons/", "img/buttons/", "img/image_text/"
     out.save("img/background_main.png", space_background(640, 1136, 1), colors=128)
     out.save("img/background.png", space_background(640, 1136, 2, tint=(40, 20, 80)), colors=128)
+    # Drawn adding its colour times the backdrop's, which ignores alpha: where the cloud
+    # is clear it must be black.
     c = Canvas(512, 256, ss=1)
-    c.img = radial(512, 256, (120, 150, 220), (60, 40, 120), 110, 0, power=0.8)
+    cloud = radial(512, 256, (120, 150, 220), (60, 40, 120), 110, 0, power=0.8)
+    black = Image.new("RGBA", cloud.size, (0, 0, 0, 0))
+    c.img = Image.composite(cloud, black, cloud.getchannel("A"))
+    c.img.putalpha(cloud.getchannel("A"))
     out.save("img/cloud_2.png", c.img)
     out.save("img/planet_blue.png", planet(300, (60, 130, 220), ring=True))
     out.save("img/black_hole.png", planet(160, (20, 10, 40)))

@@ -16,6 +16,8 @@
 
 #include "GameObject/UnitObserver.h"
 
+#include "engine/base/Geometry.h"
+
 class Fighter;
 
 enum FActionCode {
@@ -63,6 +65,19 @@ public:
 
 protected:
     explicit FAction(int code) : typeCode_(static_cast<int16_t>(code)) {}
+
+    // The movement steps every moving action shares. Accelerating adds
+    // dt x max speed x gFighterSpeedVaryRate up to max speed; braking takes as much off,
+    // never below `floor`; a step tracks the point at the current speed and keeps the
+    // fighter on the map.
+    static void accelerate(Fighter* fighter, float dt);
+    static void brake(Fighter* fighter, float dt, float floor);
+    static void moveStep(Fighter* fighter, const eng::Vec2& point, float dt);
+    // Turns the fighter towards the point by at most 45 degrees per second; true once it
+    // faces it (within 5 degrees). A heading that differs by 2 degrees or less is left.
+    static bool face(Fighter* fighter, const eng::Vec2& point, float dt);
+    // An idle guardian waits this many updates before it turns again.
+    static void startGuardianPause(Fighter* fighter);
 
     int16_t typeCode_ = kFActionNone;
     uint16_t state_ = kStateMade;

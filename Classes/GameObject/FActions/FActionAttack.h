@@ -13,7 +13,7 @@ class WeaponType;
 
 class FActionAttack : public FAction {
 public:
-    FActionAttack() : FAction(kFActionAttack) {}
+    FActionAttack();
     ~FActionAttack() override;
 
     void start(Fighter* fighter, GameObj* target);

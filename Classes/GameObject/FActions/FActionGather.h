@@ -6,13 +6,14 @@
 #include "GameObject/UnitRef.h"
 #include "engine/base/Array.h"
 
+class FActionFollow;
 class Mineral;
 class Weapon;
 class WeaponType;
 
 class FActionGather : public FAction {
 public:
-    FActionGather() : FAction(kFActionGather) {}
+    FActionGather();
     ~FActionGather() override;
 
     void start(Fighter* fighter, Mineral* mineral);
@@ -35,6 +36,10 @@ public:
     bool isPaused() const { return paused_; }
 
 protected:
+    FActionFollow* follow() const;   // the first sub-action when it is a follow
+    // The deposit is given up: observer detached, search timer restarted, arms stopped.
+    void forgetMineral(Mineral* mineral);
+
     UnitRef<Mineral> mineral_;
     WeaponType* weapon_ = nullptr;
     eng::RefArray<Weapon> tools_;

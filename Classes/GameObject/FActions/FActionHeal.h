@@ -13,7 +13,7 @@ class WeaponType;
 
 class FActionHeal : public FAction {
 public:
-    FActionHeal() : FAction(kFActionHeal) {}
+    FActionHeal();
     ~FActionHeal() override;
 
     void start(Fighter* fighter, GameObj* target);
@@ -33,6 +33,11 @@ public:
     const eng::RefArray<Weapon>& getTools() const { return tools_; }
 
 protected:
+    // Whether a better candidate should replace the damaged target.
+    void review();
+    // Tools that finished or whose target is gone for good leave the list.
+    void dropLostTools();
+
     UnitRef<> target_;
     WeaponType* weapon_ = nullptr;
     eng::RefArray<Weapon> tools_;

@@ -4,10 +4,8 @@
 
 #include "GameObject/FActions/FAction.h"
 #include "engine/base/Geometry.h"
-
-namespace eng {
-class ParticleSystem;
-}
+#include "engine/base/Object.h"
+#include "engine/particles/ParticleSystem.h"
 
 class FActionTeleport : public FAction {
 public:
@@ -23,10 +21,12 @@ public:
     int update(float dt) override;
     int getPhase() const { return phase_; }
     eng::Vec2 getDestination() const { return destination_; }
+    eng::Vec2 getPortalPoint() const { return portalPoint_; }
 
 protected:
     eng::Vec2 startPoint_;
     eng::Vec2 destination_;
-    eng::ParticleSystem* portal_ = nullptr;   // on the element layer; removes itself
+    eng::Vec2 portalPoint_;
+    eng::Retained<eng::ParticleSystem> portal_;   // on the element layer; removes itself
     int32_t phase_ = kPhaseMade;
 };

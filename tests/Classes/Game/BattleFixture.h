@@ -18,10 +18,12 @@
 #include "Classes/Model/PackageFiles.h"
 #include "Game/Game.h"
 #include "Game/MarchAI.h"
+#include "GameObject/BaseFacility.h"
 #include "GameObject/Fighter.h"
 #include "GameObject/FighterLevel.h"
 #include "GameObject/FighterType.h"
 #include "GameObject/GameObj.h"
+#include "GameObject/Giant.h"
 #include "Layers/GameLayer.h"
 #include "Map/GameMap.h"
 #include "Model/TuningGlobals.h"
@@ -38,10 +40,37 @@
 class Captain;
 class GalaxyData;
 class CaptainSkill;
+class FighterSlot;
+class Skill;
 
 // Reaches the world's parts that set-up and the rules normally fill.
 class GameTestAccess {
 public:
+    // The rules' parts.
+    static std::vector<FighterSlot*>& slots(Game& g) { return g.fighterSlots_; }
+    static void setMoney(Game& g, int money) { g.money_ = money; }
+    static void setPendingSkill(Game& g, Skill* skill) { g.pendingSkill_ = skill; }
+    static void setSelectedSlot(Game& g, FighterSlot* slot) { g.selectedSlot_ = slot; }
+    static eng::Vec2 launchStart(const Game& g, int station) { return g.launchStart(station); }
+    static float launchDistance(const Game& g, int station) { return g.launchDistance(station); }
+    static void setBurst(MarchAI& ai, bool on, int wavesLeft, float nextBurst) {
+        ai.burstMode_ = on;
+        ai.burstWavesLeft_ = wavesLeft;
+        ai.nextBurstTime_ = nextBurst;
+    }
+    static void setWaves(MarchAI& ai, int wave, float next, float last) {
+        ai.wave_ = wave;
+        ai.nextWaveTime_ = next;
+        ai.lastWaveTime_ = last;
+    }
+    static void setSpawnIndex(MarchAI& ai, int index, int wavesLeft) {
+        ai.spawnIndex_ = index;
+        ai.wavesLeft_ = wavesLeft;
+    }
+    static void setEmergency(MarchAI& ai, float countdown, bool pending) {
+        ai.emergencyCountdown_ = countdown;
+        ai.emergencyPending_ = pending;
+    }
     static void setMap(Game& g, std::unique_ptr<GameMap> map) { g.map_ = std::move(map); }
     static void setLayer(Game& g, GameLayer* layer) { g.layer_ = layer; }
     static void setScheduler(Game& g, eng::Scheduler* s) { g.scheduler_ = s; }
@@ -55,11 +84,8 @@ public:
     }
     static void addSkill(Game& g, CaptainSkill* skill) { g.activeSkills_.push_back(skill); }
     static void setSpeedOnly(Game& g, unsigned short speed) { g.speed_ = speed; }
-    static void setMoney(Game& g, int money) { g.money_ = money; }
-    // The world takes the slot (it deletes its slots).
-    static void addFighterSlot(Game& g, FighterSlot* slot) { g.fighterSlots_.push_back(slot); }
-    static void setSelectedSlot(Game& g, FighterSlot* slot) { g.selectedSlot_ = slot; }
-    static void setPendingSkill(Game& g, Skill* skill) { g.pendingSkill_ = skill; }
+    static void setStation(Game& g, int index, BaseFacility* station) { g.stations_[index] = station; }
+    static void setGiant(Game& g, Giant* giant) { g.giant_ = giant; }
 };
 
 namespace battletest {

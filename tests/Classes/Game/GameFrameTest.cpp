@@ -129,8 +129,9 @@ TEST_F(BattleFrameTest, DeadUnitStaysSixSweepsDeadCoreStaysForever) {
     UnitRef<> ref(dying);
 
     dying->hpLostBy(50);
-    core->hpLostBy(50);
-    core->setAlive(false);   // a destroyed core
+    // A destroyed core, without the end of the battle that a core's death sets off.
+    core->setHp(0);
+    core->setAlive(false);
     EXPECT_EQ(dying->getRemovalCountdown(), GameObj::kRemovalUpdates);
     frames(5);   // frames N .. N + 4
     EXPECT_TRUE(world->getAllUnits().contains(dying));

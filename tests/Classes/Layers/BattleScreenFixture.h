@@ -244,7 +244,11 @@ protected:
                                                                   : "galaxy_" + std::to_string(mapPtr->galaxy));
         GameTestAccess::setGalaxy(*world, galaxy.get());
         GameTestAccess::setMoney(*world, money);
-        for (FighterSlot* slot : slots) GameTestAccess::addFighterSlot(*world, slot);
+        // As the battle's start leaves the bar: the money flags set before the view is built.
+        for (FighterSlot* slot : slots) {
+            GameTestAccess::slots(*world).push_back(slot);   // the world deletes them
+            slot->refreshFlag();
+        }
         slots.clear();
         world->setState(kGsPaused);   // as the battle's start leaves it until ready
 

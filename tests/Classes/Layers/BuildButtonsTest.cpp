@@ -51,17 +51,13 @@ protected:
         for (const auto& b : bar) {
             auto* slot = new FighterSlot();
             slot->setType(fighter(b.id, b.cls, 50, 3000), 1, nullptr);
+            // The start of a battle gives the guardian its free builds.
+            slot->setFreeBuilds(b.cls == kFighterGuardian ? 2 : 0);
             slots.push_back(slot);
         }
         build("Maps/map1_1", 960, money);
         runOpening();
         world->setState(kGsPlay);
-        // The start of a battle: the guardian's free builds and the money flags.
-        for (int i = 1; i <= world->fighterSlotCount(); ++i) {
-            FighterSlot* slot = world->getFighterSlot(i);
-            slot->setFreeBuilds(slot->getType()->type == kFighterGuardian ? 2 : 0);
-            slot->refreshFlag();
-        }
     }
     FighterListView* bar() const { return layer->getFighterListView(); }
     FighterSlotView* view(int i) const { return bar()->getView(i); }
@@ -175,6 +171,7 @@ TEST_F(BuildButtonsTest, BarLaysOutOneButtonPerSlot) {
         EXPECT_EQ(view(i)->getCostLabel()->string(), "50");
         EXPECT_EQ(world->getFighterSlot(i)->observerCount(), 1u);
     }
+    ASSERT_NE(view(5)->getFreeLabel(), nullptr);
     EXPECT_EQ(view(5)->getFreeLabel()->string(), "Free x2");
     EXPECT_TRUE(view(1)->isLightOn());
 }
@@ -192,7 +189,10 @@ TEST_F(BuildButtonsTest, ATapBuildsAndTheQueueShowsIt) {
     EXPECT_EQ(queued->position(), eng::Vec2(164, 124));
     EXPECT_GT(queued->getProgressBar()->preferredSize().width, 0);
     EXPECT_EQ(bar()->getSelected(), nullptr);
+    // Three seconds of building, then 0.2 s of fading before the build stops counting.
     seconds(2.3);
+    EXPECT_EQ(layer->getActiveSlots(), 1);
+    seconds(0.2);
     EXPECT_EQ(layer->getActiveSlots(), 0);
     EXPECT_TRUE(layer->getBuildSlots().empty());
 }

@@ -168,31 +168,35 @@ TEST_F(GameLayerTouchTest, PausingTheBattleStopsTheFling) {
 
 TEST_F(GameLayerTouchTest, GuardianGoesOnlyOnAFreeCell) {
     FighterSlot guardianSlot;
-    GameTestAccess::setSelectedSlot(*world, &guardianSlot);
     grid()->setGrid(eng::Vec2(2, 1), GridMap::kCellEnemyGuard);
+    // The world lets go of the selection after each placement: it is chosen before each tap.
+    auto tapWithGuardian = [&](eng::Vec2 at) {
+        GameTestAccess::setSelectedSlot(*world, &guardianSlot);
+        tap(at);
+        GameTestAccess::setSelectedSlot(*world, nullptr);
+    };
     {
         eng::LogCapture log;
-        tap(cellOnScreen(1, 1));
+        tapWithGuardian(cellOnScreen(1, 1));
         EXPECT_TRUE(log.containsSubstring("Grid Coord: 1.000000 1.000000"));
         EXPECT_EQ(forbidMarks(), 0);
     }
     {
         eng::LogCapture log;
-        tap(cellOnScreen(2, 1));
+        tapWithGuardian(cellOnScreen(2, 1));
         EXPECT_TRUE(log.containsSubstring("Grid 2.000000 1.000000 Ocupied!"));
         EXPECT_EQ(forbidMarks(), 1);
     }
     {
         // Outside the grid, left of its first column.
         eng::LogCapture log;
-        tap(cellOnScreen(1, 1) - eng::Vec2(60, 0));
+        tapWithGuardian(cellOnScreen(1, 1) - eng::Vec2(60, 0));
         EXPECT_TRUE(log.containsSubstring("Grid -1.000000 -1.000000 Ocupied!"));
         EXPECT_EQ(forbidMarks(), 2);
     }
     // The marks fade out in a second and go.
     frames(31);
     EXPECT_EQ(forbidMarks(), 0);
-    GameTestAccess::setSelectedSlot(*world, nullptr);
 }
 
 TEST_F(GameLayerTouchTest, WithoutAGuardianATapGoesToAPointSkillOnly) {

@@ -302,6 +302,15 @@ const std::map<std::string, Expander>& expansions() {
         {"img/image_text/main_button_option_%d.png", byLanguage("img/image_text/main_button_option_")},
         {"img/image_text/back_text_%d.png", byLanguage("img/image_text/back_text_")},
         {"img/image_text/back_captain_%d.png", byLanguage("img/image_text/back_captain_")},
+        // The title's invitation, and the fighter icons that fly past it (codes 1 to 4).
+        {"img/image_text/into_space_station_%d.png", byLanguage("img/image_text/into_space_station_")},
+        {"img/icons/random_plain_%d.png",
+         [](const PackageData&) {
+             std::vector<Expanded> out;
+             for (int code = 1; code <= 4; ++code)
+                 out.push_back({"img/icons/random_plain_" + std::to_string(code) + ".png", "BackgroundAdorn"});
+             return out;
+         }},
     };
     return table;
 }

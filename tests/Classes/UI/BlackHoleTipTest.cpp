@@ -98,7 +98,7 @@ TEST_F(BlackHoleTipTest, StartingPaysTheCostAndTheLastIconStartsTheBattle) {
     gData.updateEnergy(5);
     BlackHoleTip* tip = openPrompt(3, "100,20");
     ASSERT_NE(tip, nullptr);
-    gGameDirector.startGame(-1, -1);
+    gGameDirector = GameDirector();   // nothing chosen yet
     const size_t before = flyingIcons();
     tip->startBattleInBlackHole(tip->startButton());
     EXPECT_EQ(savedEnergy(), 2);
@@ -133,7 +133,7 @@ TEST_F(BlackHoleTipTest, AFreeBlackHoleStartsAtOnce) {
     gData.updateEnergy(0);
     BlackHoleTip* tip = openPrompt(0, "100,20");
     ASSERT_NE(tip, nullptr);
-    gGameDirector.startGame(-1, -1);
+    gGameDirector = GameDirector();   // nothing chosen yet
     tip->startBattleInBlackHole(tip->startButton());
     EXPECT_EQ(gGameDirector.getGalaxy(), 100);
     EXPECT_EQ(savedEnergy(), 0);

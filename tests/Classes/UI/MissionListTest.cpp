@@ -142,7 +142,7 @@ TEST_F(MissionListTest, StartingPaysOneEnergyAndStartsTheBattleWhenTheIconArrive
     EventRecorder events;
     events.listen({kEventUpdateEnergy, kEventSaveProgress});
     eng::LogCapture log;
-    gGameDirector.startGame(-1, -1);
+    gGameDirector = GameDirector();   // nothing chosen yet
     auto* start = list->row(2)->getChildByTag(MissionList::kStartMenuTag)->children()[0];
     tap(centre(start));
     EXPECT_EQ(savedEnergy(), 0);

@@ -25,6 +25,8 @@
 #include "Language/Language.h"
 #include "Model/CommonSave.h"
 #include "Model/Data.h"
+#include "Game/Game.h"
+#include "Game/GameJudge.h"
 #include "Model/DataLoader.h"
 #include "Model/PendingPurchase.h"
 #include "Classes/Model/TestDataLoader.h"
@@ -128,6 +130,12 @@ protected:
     }
 
     void TearDown() override {
+        // A stage started from the station made a battle world and a judge.
+        delete gGame;
+        gGame = nullptr;
+        delete gGameJudge;
+        gGameJudge = nullptr;
+        gGameDirector = GameDirector();
         d.end();
         eng::TouchDispatcher::instance().removeAll();
         eng::BackKeyDispatcher::instance().removeAll();

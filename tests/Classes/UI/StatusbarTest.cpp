@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../Model/EventRecorder.h"
+#include "Game/GameDirector.h"
 #include "GameApplication.h"
 #include "GameObject/AchievementGalaxy.h"
 #include "GameObject/AchievementType.h"
@@ -278,9 +279,14 @@ TEST_F(StatusbarTest, TheBackKeyClosesTheGemsBoxFirstThenAsksBeforeGoingHome) {
     ASSERT_TRUE(eng::BackKeyDispatcher::instance().handleBackKey());
     for (eng::Node* child : scene->children())
         if (auto* box = dynamic_cast<NormalTip*>(child)) tip = box;
+    static int loadType = 0;
+    gGameDirector.setLoadingSceneMaker([](int type, int) -> eng::Scene* {
+        loadType = type;
+        return nullptr;
+    });
     tip->touchOK();
     EXPECT_EQ(events.count(kEventSaveProgress), 1);
-    EXPECT_TRUE(log.containsSubstring("GameDirector::backToHome"));
+    EXPECT_EQ(loadType, kLoadHome) << "back to the title through the loading scene";
 }
 
 TEST_F(StatusbarTest, CaptainLevelUpTipWantsDiamondsEnoughForTheNextLevel) {

@@ -8,7 +8,6 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/scene/Layer.h"
 
 using namespace eng;
 using apptest::entriesOf;
@@ -18,32 +17,6 @@ using apptest::RecordingScene;
 namespace {
 
 constexpr float kFrame = 1.0f / 30;
-
-// A full-window layer that claims every touch and notes what reaches it.
-class TouchNotes : public Layer {
-public:
-    TouchNotes(std::string name, Journal* journal) : name_(std::move(name)), journal_(journal) {
-        setTouchEnabled(true);
-    }
-    static TouchNotes* create(const std::string& name, Journal* journal) {
-        return makeAutoreleased<TouchNotes>(name, journal);
-    }
-    bool onTouchBegan(Touch*) override { return note("began"), true; }
-    void onTouchEnded(Touch*) override { note("ended"); }
-    void onTouchCancelled(Touch*) override { note("cancelled"); }
-
-private:
-    void note(const char* what) { journal_->push_back(name_ + "." + what); }
-    std::string name_;
-    Journal* journal_;
-};
-
-void post(InputEvent::Kind kind, Vec2 p) {
-    InputEvent e;
-    e.kind = kind;
-    e.point = p;
-    InputQueue::instance().post(e);
-}
 
 class TransitionTest : public ::testing::Test {
 protected:
@@ -206,41 +179,69 @@ TEST_F(TransitionTest, EndingDuringTheFadeFreesEverything) {
                                 "B.cleanup", "B.freed"}));
 }
 
-TEST_F(TransitionTest, TouchesAreHeldBackWhileTheFadeRuns) {
+// Notes what reaches it and claims every touch.
+class TouchNotes : public TouchHandler {
+public:
+    explicit TouchNotes(Journal& journal) : journal_(journal) {}
+    bool onTouchBegan(Touch* t) override { return note("began", t), true; }
+    void onTouchMoved(Touch* t) override { note("moved", t); }
+    void onTouchEnded(Touch* t) override { note("ended", t); }
+    void onTouchCancelled(Touch* t) override { note("cancelled", t); }
+
+private:
+    void note(const char* what, Touch* t) { journal_.push_back(std::string(what) + " " + std::to_string(t->id())); }
+    Journal& journal_;
+};
+
+void post(InputEvent::Kind kind, int id) {
+    InputEvent e;
+    e.kind = kind;
+    e.touchId = id;
+    e.point = Vec2(10, 10);
+    InputQueue::instance().post(e);
+}
+
+// Nothing acts on a screen that is fading in or out: no touch begins, and one already
+// down when the fade starts is cancelled when it lifts. From the frame the fade ends
+// in, touches come through again.
+TEST_F(TransitionTest, TouchesAreHeldWhileAFadeRuns) {
     Journal touches;
+    TouchNotes notes(touches);
+    TouchDispatcher& dispatcher = TouchDispatcher::instance();
+    dispatcher.addHandler(&notes, 0, false);
     a = RecordingScene::create("A", &journal);
-    a->addChild(TouchNotes::create("a", &touches));
     d.runWithScene(a);
-    d.mainLoop(kFrame);
-    // A finger is down on A when the fade begins.
-    post(InputEvent::Kind::TouchBegan, Vec2(100, 100));
+    post(InputEvent::Kind::TouchBegan, 1);   // down before the fade
     d.mainLoop(kFrame);
     b = RecordingScene::create("B", &journal);
-    b->addChild(TouchNotes::create("b", &touches));
-    const Retained<TransitionFade> fade(TransitionFade::create(0.4f, b));   // looked at after it is done
-    d.replaceScene(fade.get());
+    d.replaceScene(TransitionFade::create(0.4f, b));
     d.mainLoop(kFrame);
-    EXPECT_EQ(touches, (Journal{"a.began"}));
+    EXPECT_TRUE(dispatcher.isHeld());
 
-    // The held touch is cancelled; taps during the fade reach neither scene.
-    for (int frame = 0; frame < 20 && !fade->isFinished(); ++frame) {
-        post(InputEvent::Kind::TouchEnded, Vec2(100, 100));
-        post(InputEvent::Kind::TouchBegan, Vec2(120, 120));
-        post(InputEvent::Kind::TouchEnded, Vec2(120, 120));
-        d.mainLoop(kFrame);
-        EXPECT_TRUE(TouchDispatcher::instance().isBlocked()) << "frame " << frame;
-    }
-    ASSERT_TRUE(fade->isFinished());
-    EXPECT_EQ(touches, (Journal{"a.began", "a.cancelled"}));
-    EXPECT_EQ(TouchDispatcher::instance().activeTouchCount(), 0u);
-
-    // Once B runs on its own, touches reach it again.
-    post(InputEvent::Kind::TouchBegan, Vec2(120, 120));
-    post(InputEvent::Kind::TouchEnded, Vec2(120, 120));
+    post(InputEvent::Kind::TouchMoved, 1);
+    post(InputEvent::Kind::TouchBegan, 2);
+    post(InputEvent::Kind::TouchEnded, 2);
+    post(InputEvent::Kind::TouchEnded, 1);
     d.mainLoop(kFrame);
+    for (int frame = 2; frame <= 11; ++frame) d.mainLoop(kFrame);
+    EXPECT_TRUE(dispatcher.isHeld());
+    d.mainLoop(kFrame);   // frame 12: the fade ends
     EXPECT_EQ(d.runningScene(), b);
-    EXPECT_FALSE(TouchDispatcher::instance().isBlocked());
-    EXPECT_EQ(touches, (Journal{"a.began", "a.cancelled", "b.began", "b.ended"}));
+    EXPECT_FALSE(dispatcher.isHeld());
+
+    post(InputEvent::Kind::TouchBegan, 3);
+    post(InputEvent::Kind::TouchEnded, 3);
+    d.mainLoop(kFrame);
+    EXPECT_EQ(touches, (Journal{"began 1", "cancelled 1", "began 3", "ended 3"}));
+    EXPECT_EQ(dispatcher.activeTouchCount(), 0u);
+    dispatcher.removeHandler(&notes);
+}
+
+TEST_F(TransitionTest, EndingDuringTheFadeLetsTouchesThroughAgain) {
+    startFadeFromAToB();
+    ASSERT_TRUE(TouchDispatcher::instance().isHeld());
+    d.end();
+    EXPECT_FALSE(TouchDispatcher::instance().isHeld());
 }
 
 TEST_F(TransitionTest, BadIncomingScenesAreRefused) {
