@@ -7,9 +7,6 @@
 // from the first frame, so the opening starts then. Frames go through the director, which
 // runs the layer's update and so the world. The teardown checks that nothing made in a
 // test outlives the world and its scene.
-//
-// Parts of the battle that other builders make may still be stand-ins here; rulesBuilt()
-// and unitsBuilt() tell, so that end-to-end checks can say what they wait for.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +27,6 @@
 #include "Game/FighterSlot.h"
 #include "Game/Game.h"
 #include "Game/GameDirector.h"
-#include "GameObject/AllyBase.h"
 #include "GameObject/Captain.h"
 #include "GameObject/SkillType.h"
 #include "Language/Language.h"
@@ -292,22 +288,6 @@ protected:
         if (mapPtr->isFinite() && !events.find(kEventMedalIntroFinished))
             gEventDispatcher.dispatchEvent(kEventMedalIntroFinished, nullptr);
         seconds(1.5);
-    }
-
-    // The battle rules (set-up, the build bar and queue, skills) are built, not stand-ins.
-    static bool rulesBuilt() {
-        FighterType type;
-        type.type = kFighterGatherer;
-        auto level = std::make_unique<FighterLevel>(1);
-        type.setLevel(1, std::move(level));
-        FighterSlot slot;
-        slot.setType(&type, 1, nullptr);
-        return slot.getType() == &type;
-    }
-    // The stations and the other units of the map are built, not stand-ins.
-    static bool unitsBuilt() {
-        BaseConfig config;
-        return AllyBase::create(&config) != nullptr;
     }
 
     eng::Director& d = eng::Director::instance();

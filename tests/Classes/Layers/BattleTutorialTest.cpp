@@ -57,12 +57,6 @@ protected:
         build(map);
         runOpening();
     }
-    // What the battle's set-up does when it is ready, for as long as it is a stand-in.
-    void beginChain(const std::function<void()>& chain) {
-        if (rulesBuilt()) return;   // onReadyToBattle began it
-        world->setState(kGsPlay);
-        chain();
-    }
     void acknowledge(int step) {
         eng::NotificationCenter::instance().post(GameLayer::kTutorialNotification, eng::IntValue::create(step));
     }
@@ -94,33 +88,33 @@ TEST_F(BattleTutorialTest, TheTutorialBattleWalksItsNineSteps) {
     EXPECT_EQ(panel->zOrder(), 998);
     EXPECT_EQ(panel->touchPriority(), -119);
     EXPECT_EQ(panelCaptain, captain.get()) << "the battle's own captain";
-    beginChain([&] {
-        layer->tutorialStepDelay = 3;
-        layer->tutorialStep = 1;
-        layer->setTouchEnableOnShowTutorial(false);
-        layer->scheduleOnce(&GameLayer::showTutorialPanel, 3);
-    });
+    // The battle became ready at the end of the opening and began the chain.
+    ASSERT_EQ(layer->tutorialStep, 1);
+    EXPECT_FLOAT_EQ(layer->tutorialStepDelay, 3);
 
     struct Step {
         int step;
         const char* key;
-        double delay;        // after the previous acknowledgement
-        eng::Node* target;   // null: none
+        double delay;                          // after the previous acknowledgement
+        std::function<eng::Node*()> target;    // as it is when the step shows; null: none
     };
     FighterListView* list = layer->getFighterListView();
     CaptainPanel* captainPanel = layer->getCaptainPanel();
     // Without the build bar's rules the bar has no buttons, and those steps no target.
-    auto button = [list](size_t i) -> eng::Node* { return i < list->getViews().size() ? list->getViews()[i] : nullptr; };
+    auto button = [list](size_t i) {
+        return [list, i]() -> eng::Node* { return i < list->getViews().size() ? list->getViews()[i] : nullptr; };
+    };
+    auto none = []() -> eng::Node* { return nullptr; };
     const Step steps[] = {
-        {1, "guide_a_1", 3, nullptr},
-        {2, "guide_a_2", 1, world->anyFighter(0, 0)},
-        {3, "guide_a_3", 2, world->getStation(1)},
+        {1, "guide_a_1", 3, none},
+        {2, "guide_a_2", 1, [&] { return static_cast<eng::Node*>(world->anyFighter(0, 0)); }},
+        {3, "guide_a_3", 2, [&] { return static_cast<eng::Node*>(world->getStation(1)); }},
         {4, "guide_a_4", 2, button(0)},
         {5, "guide_a_5", 1, button(1)},
         {6, "guide_a_6", 1, button(2)},
-        {7, "guide_a_7", 1, nullptr},
-        {8, "guide_b_1", 10, captainPanel->getPortraitButton()},
-        {9, "guide_b_2", 0.6, captainPanel->getMenuItem(3)},
+        {7, "guide_a_7", 1, none},
+        {8, "guide_b_1", 10, [&] { return captainPanel->getPortraitButton(); }},
+        {9, "guide_b_2", 0.6, [&] { return static_cast<eng::Node*>(captainPanel->getMenuItem(3)); }},
     };
     double ackAt = now;
     for (const Step& s : steps) {
@@ -135,9 +129,15 @@ TEST_F(BattleTutorialTest, TheTutorialBattleWalksItsNineSteps) {
         const Shown& seen = shown.back();
         EXPECT_EQ(seen.step, s.step);
         EXPECT_EQ(seen.text, langText(s.key));
-        EXPECT_EQ(seen.target, s.target) << "step " << s.step;
-        if (s.target) {
-            EXPECT_EQ(seen.point, worldPoint(s.target)) << "step " << s.step;
+        eng::Node* target = s.target();
+        EXPECT_EQ(seen.target, target) << "step " << s.step;
+        // The enemy station and the first button are there; no gatherer is out (the bar has
+        // no gatherer slot), so step 2 shows without a highlight.
+        if (s.step == 3 || s.step == 4) {
+            EXPECT_NE(target, nullptr) << "step " << s.step;
+        }
+        if (target) {
+            EXPECT_EQ(seen.point, worldPoint(target)) << "step " << s.step;
         }
         // A shown step holds the battle.
         EXPECT_EQ(world->getState(), static_cast<unsigned>(kGsPaused)) << "step " << s.step;
@@ -210,12 +210,12 @@ TEST_F(BattleTutorialTest, TheSpeedStepTogglesTheSpeedAndIsNotShownAgain) {
     gCommonSave.setInt(kSettingTutorial3, 0);
     start(3);
     ASSERT_NE(layer->getTutorialLayer(), nullptr);
-    beginChain([&] { layer->unlockSpeedTutorial(); });
-    const double took = untilShown(3);
+    untilShown(3);
     ASSERT_EQ(shown.size(), 1u);
-    if (!rulesBuilt()) {
-        EXPECT_NEAR(took, 1.0, 0.07);
-    }
+    // A second after the battle became ready.
+    const screentest::TimedEvent* ready = events.find(kEventStationReady, 0);
+    ASSERT_NE(ready, nullptr);
+    EXPECT_NEAR(now - ready->at, 1.0, 0.07);
     EXPECT_EQ(shown[0].step, 10);
     EXPECT_EQ(shown[0].text, langText("guide_d_1"));
     EXPECT_EQ(shown[0].target, control(GameLayer::kFastTag));
@@ -235,7 +235,6 @@ TEST_F(BattleTutorialTest, TheSpeedStepTogglesTheSpeedAndIsNotShownAgain) {
 }
 
 TEST_F(BattleTutorialTest, TheSpeedStepIsOnlyForTheFirstStage) {
-    if (!rulesBuilt()) GTEST_SKIP() << "the battle's set-up (onReadyToBattle) is not built yet";
     gCommonSave.setInt(kSettingTutorial3, 0);
     start(3, "Maps/map1_2");
     EXPECT_NE(layer->getTutorialLayer(), nullptr);
@@ -246,7 +245,6 @@ TEST_F(BattleTutorialTest, TheSpeedStepIsOnlyForTheFirstStage) {
 TEST_F(BattleTutorialTest, TheGuardianStepPointsAtTheFifthButton) {
     gCommonSave.setInt(kSettingUnlockGuard, 0);
     start(5);
-    beginChain([&] { layer->guardTutorial(); });
     untilShown(3);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].step, 11);
@@ -279,8 +277,7 @@ TEST_F(BattleTutorialTest, APauseHoldsThePendingStepUntilTheWindowCloses) {
             break;
         }
     world->resumeGame();
-    if (rulesBuilt()) world->checkTutorialEnd();
-    else layer->scheduleOnce(&GameLayer::showTutorialPanel, layer->tutorialStepDelay);
+    world->checkTutorialEnd();
     EXPECT_NEAR(untilShown(), 10, 0.07);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].step, 8);

@@ -161,7 +161,6 @@ TEST_F(BuildButtonsTest, ThePressedLookGlowsAndTheReleasedOneLetsGo) {
 // --- The bar, with the build rules ---
 
 TEST_F(BuildButtonsTest, BarLaysOutOneButtonPerSlot) {
-    if (!rulesBuilt()) GTEST_SKIP() << "the build bar (Game::getFighterSlot, FighterSlot) is not built yet";
     buildWithBar();
     ASSERT_EQ(bar()->getViews().size(), 5u);
     for (int i = 1; i <= 5; ++i) {
@@ -177,7 +176,6 @@ TEST_F(BuildButtonsTest, BarLaysOutOneButtonPerSlot) {
 }
 
 TEST_F(BuildButtonsTest, ATapBuildsAndTheQueueShowsIt) {
-    if (!rulesBuilt()) GTEST_SKIP() << "the build bar and queue (FighterBuilder) are not built yet";
     buildWithBar(200);
     tapButton(1, 5);
     EXPECT_EQ(world->getMoney(), 150);
@@ -198,7 +196,6 @@ TEST_F(BuildButtonsTest, ATapBuildsAndTheQueueShowsIt) {
 }
 
 TEST_F(BuildButtonsTest, ATapThatDriftsTooFarBuildsNothing) {
-    if (!rulesBuilt()) GTEST_SKIP() << "the build bar and queue (FighterBuilder) are not built yet";
     buildWithBar(200);
     eng::LogCapture log;
     tapButton(2, 7);
@@ -209,7 +206,6 @@ TEST_F(BuildButtonsTest, ATapThatDriftsTooFarBuildsNothing) {
 }
 
 TEST_F(BuildButtonsTest, TheGuardianIsChosenThenReleased) {
-    if (!rulesBuilt()) GTEST_SKIP() << "guardian selection (Game::onSelectSlot) is not built yet";
     buildWithBar(200);
     tapButton(5);
     EXPECT_EQ(world->getSelectedSlot(), world->getFighterSlot(5));
@@ -232,7 +228,6 @@ TEST_F(BuildButtonsTest, TheGuardianIsChosenThenReleased) {
 }
 
 TEST_F(BuildButtonsTest, RefusalsSayWhy) {
-    if (!rulesBuilt()) GTEST_SKIP() << "the build bar and queue (FighterBuilder) are not built yet";
     buildWithBar(100000);
     // Four strikers fill the striker's share of the queue.
     for (int i = 0; i < 4; ++i) {
@@ -253,7 +248,6 @@ TEST_F(BuildButtonsTest, RefusalsSayWhy) {
 }
 
 TEST_F(BuildButtonsTest, ShortMoneyDarkensTheButtonAndRedsTheCost) {
-    if (!rulesBuilt()) GTEST_SKIP() << "the build bar's money flags (FighterSlot) are not built yet";
     buildWithBar(60);
     world->consumeMoneyBy(20);
     EXPECT_FALSE(view(1)->isLightOn());

@@ -259,7 +259,6 @@ TEST_F(CaptainPanelTest, ALaunchedPointSkillShowsTheCaptainAndLowersThePanel) {
 }
 
 TEST_F(CaptainPanelTest, SkillPressesShowWhatTheLaunchLedTo) {
-    if (!rulesBuilt()) GTEST_SKIP() << "the captain skills (Game::onLaunchSkill) are not built yet";
     setEnergy(100);
     panel->popUp();
     seconds(0.3);

@@ -136,7 +136,6 @@ TEST_F(GameLayerOpeningTest, FiniteMapWaitsForTheMedalIntroduction) {
     EXPECT_EQ(layer->getMapLayer()->getOwnPlatform()->position(), eng::Vec2(80, 243));
     EXPECT_TRUE(layer->isOwnStationReady());
     EXPECT_TRUE(layer->isIntroductionFinished());
-    if (!rulesBuilt()) GTEST_SKIP() << "the battle's set-up (onReadyToBattle) is not built yet";
     EXPECT_EQ(world->getState(), static_cast<unsigned>(kGsPlay));
 }
 
@@ -169,7 +168,6 @@ TEST_F(GameLayerOpeningTest, EndlessMapComesInAfterThePreviewWithItsClockAndBann
     const int time[2] = {3, 7};
     gEventDispatcher.dispatchEvent(kEventTimeUpdated, time);
     EXPECT_EQ(clock->string(), "03:07");
-    if (!rulesBuilt()) GTEST_SKIP() << "the battle's set-up (onReadyToBattle) is not built yet";
     EXPECT_EQ(world->getState(), static_cast<unsigned>(kGsPlay));
 }
 
@@ -195,7 +193,6 @@ TEST_F(GameLayerOpeningTest, TheBattleStartsOnlyWhenBothFlagsAreSet) {
     gEventDispatcher.dispatchEvent(kEventMedalIntroFinished, nullptr);
     seconds(1.3);
     EXPECT_EQ(layer->getMapLayer()->getOwnPlatform()->position(), eng::Vec2(80, 243));
-    if (!rulesBuilt()) GTEST_SKIP() << "the battle's set-up (onReadyToBattle) is not built yet";
     EXPECT_EQ(world->getState(), static_cast<unsigned>(kGsPlay));
     // A station report while the battle runs changes nothing.
     gEventDispatcher.dispatchEvent(kEventStationReady, &own);

@@ -210,7 +210,6 @@ TEST_F(GameLayerTouchTest, WithoutAGuardianATapGoesToAPointSkillOnly) {
     EXPECT_EQ(forbidMarks(), 0);
     const bool launched = world->getPendingSkill() == nullptr;
     GameTestAccess::setPendingSkill(*world, nullptr);
-    if (!rulesBuilt()) GTEST_SKIP() << "the captain skills (launchSkill at a point) are not built yet";
     EXPECT_TRUE(launched);
 }
 

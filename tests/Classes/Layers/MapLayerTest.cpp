@@ -161,7 +161,6 @@ TEST_F(MapLayerTest, MineralsDrawTheirLayoutInOrder) {
     EXPECT_EQ(map.getGridMap()->getCode(2, 3), GridMap::kCellMineral);
     EXPECT_EQ(map.getGridMap()->getCode(5, 7), GridMap::kCellMineral);
 
-    if (!unitsBuilt()) GTEST_SKIP() << "minerals (Mineral::setMineralGroup placing them) are not built yet";
     size_t k = before;
     for (int g = 0; g < 2; ++g) {
         const eng::Vec2 c = map.getGridMap()->getGlobalGridCenter(g == 0 ? 2 : 5, g == 0 ? 3 : 7);
@@ -236,7 +235,6 @@ TEST_F(MapLayerTest, OwnStationArrivesAndReportsIn) {
     ASSERT_NE(arrived, nullptr);
     EXPECT_NEAR(arrived->at, 1.2, 0.07);
 
-    if (!unitsBuilt() || !rulesBuilt()) GTEST_SKIP() << "the stations and cores (and Game::setStation) are not built yet";
     BaseFacility* own = world->getStation(0);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->position(), eng::Vec2(0, 136));
@@ -251,8 +249,6 @@ TEST_F(MapLayerTest, OwnStationArrivesAndReportsIn) {
 TEST_F(MapLayerTest, EndlessMapHasThePlanetAndTwoBlackHolesInsteadOfAStation) {
     build("Maps/map100");
     EXPECT_EQ(view()->getEnemyPlatform(), nullptr);
-    if (!unitsBuilt() || !rulesBuilt())
-        GTEST_SKIP() << "the gem planet, black holes and cores (and their registration) are not built yet";
     eng::Node* planet = layer->getElementLayer()->getChildByTag(MapLayer::kGemPlanetTag);
     ASSERT_NE(planet, nullptr);
     EXPECT_EQ(planet->position(), eng::Vec2(320, 3600));

@@ -93,7 +93,6 @@ TEST_F(BuildQueueWidgetsTest, TheRestCloseUpWhenTheFirstGoes) {
 }
 
 TEST_F(BuildQueueWidgetsTest, AWidgetKeepsItsFighterWhenItsSlotBuildsAgain) {
-    if (!rulesBuilt()) GTEST_SKIP() << "the build queue's timers (FighterBuildTimer) are not built yet";
     FighterType* type = types.emplace_back(battletest::makeType("pf1", kFighterGatherer, 0)).get();
     type->getLevel(1)->buildTime = 2000;
     FighterSlot slot;
