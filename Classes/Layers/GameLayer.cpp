@@ -438,7 +438,8 @@ void GameLayer::onEvent(int eventId, const void* data) {
         }
         break;
     case kEventPreviewEnded:
-        if (gGame && gGame->getMap()->isEndless()) displayIn(eng::Vec2(0, 0));
+        // A finite map whose medal panel could not be made has no introduction to wait for.
+        if (gGame && (gGame->getMap()->isEndless() || !medalTip_)) displayIn(eng::Vec2(0, 0));
         break;
     case kEventMedalIntroFinished:
         introFinished_ = true;
@@ -553,13 +554,18 @@ void GameLayer::onButtonPressed(eng::Control* sender) {
     eng::log("onButtonPressed::");
     if (!sender || !gGame) return;
     switch (sender->tag()) {
-    case kPauseTag:
+    case kPauseTag: {
         if (gGame->getState() != kGsPlay) return;
+        // A pause without its window could never be ended.
+        PauseLayer* pause = PauseLayer::initLayer();
+        BATTLE_ASSERT(kSource, pause, "Null PauseLayer!");
+        if (!pause) return;
         gGame->pauseGame();
-        if (PauseLayer* pause = PauseLayer::initLayer()) addChild(pause, kWindowZ);
+        addChild(pause, kWindowZ);
         // The pause window's close brings a pending step back.
         if (anyTutorialPending() && tutorialStep > 0) unschedule(&GameLayer::showTutorialPanel);
         break;
+    }
     case kFastTag:
         if (gGame->getSpeed() == 1) gGame->changeGameSpeed(2);
         setButtonShown(kFastTag, false);

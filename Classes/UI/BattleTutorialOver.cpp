@@ -1,4 +1,4 @@
 // Skeleton: to be built.
 #include "UI/BattleTutorialOver.h"
 
-BattleTutorialOver* BattleTutorialOver::create() { return eng::makeAutoreleased<BattleTutorialOver>(); }
+BattleTutorialOver* BattleTutorialOver::create() { return nullptr; }

@@ -10,4 +10,5 @@ public:
     static MedalTip* initLayer();   // autoreleased; null when it cannot be made
     static MedalTip* getInstance();
     void displayIntroduction();
+    void onIntroductionFinished(float dt = 0);
 };

@@ -1,4 +1,4 @@
 // Skeleton: to be built.
 #include "UI/MissionResult.h"
 
-MissionResult* MissionResult::initLayer() { return eng::makeAutoreleased<MissionResult>(); }
+MissionResult* MissionResult::initLayer() { return nullptr; }

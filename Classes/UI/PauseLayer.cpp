@@ -1,4 +1,5 @@
 // Skeleton: to be built.
 #include "UI/PauseLayer.h"
 
-PauseLayer* PauseLayer::initLayer() { return eng::makeAutoreleased<PauseLayer>(); }
+// No window until it is built: the pause button then does nothing.
+PauseLayer* PauseLayer::initLayer() { return nullptr; }

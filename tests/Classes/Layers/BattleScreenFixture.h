@@ -280,14 +280,10 @@ protected:
         return eng::Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
     }
 
-    // Through the opening on a map whose medal panel may still be a stand-in: event 21 is
-    // sent by hand when nothing else has sent it by 4.5 s.
+    // Through the opening, noting its events.
     void runOpening() {
         events.listen({kEventStationReady, kEventPreviewEnded, kEventMedalIntroFinished}, &now);
-        seconds(4.5);
-        if (mapPtr->isFinite() && !events.find(kEventMedalIntroFinished))
-            gEventDispatcher.dispatchEvent(kEventMedalIntroFinished, nullptr);
-        seconds(1.5);
+        seconds(6);
     }
 
     eng::Director& d = eng::Director::instance();

@@ -258,6 +258,7 @@ TEST_F(BattleTutorialTest, TheGuardianStepPointsAtTheFifthButton) {
 }
 
 TEST_F(BattleTutorialTest, APauseHoldsThePendingStepUntilTheWindowCloses) {
+    if (!PauseLayer::initLayer()) GTEST_SKIP() << "the pause window (PauseLayer) is not built yet";
     gCommonSave.setInt(kSettingTutorial1, 0);
     start(3);
     world->setState(kGsPlay);

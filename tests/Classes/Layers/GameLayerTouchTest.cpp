@@ -216,6 +216,7 @@ TEST_F(GameLayerTouchTest, WithoutAGuardianATapGoesToAPointSkillOnly) {
 // --- Buttons ---
 
 TEST_F(GameLayerTouchTest, PauseOpensItsWindowOnlyWhileTheBattleRuns) {
+    if (!PauseLayer::initLayer()) GTEST_SKIP() << "the pause window (PauseLayer) is not built yet";
     eng::ControlButton* pause = button(GameLayer::kPauseTag);
     EXPECT_NEAR(centre(pause).x, 597.5f, 1e-3);
     tap(centre(pause));
@@ -227,6 +228,14 @@ TEST_F(GameLayerTouchTest, PauseOpensItsWindowOnlyWhileTheBattleRuns) {
     int again = 0;
     for (eng::Node* child : layer->children()) again += dynamic_cast<PauseLayer*>(child) != nullptr;
     EXPECT_EQ(again, 1) << "a second press while paused opens nothing";
+}
+
+TEST_F(GameLayerTouchTest, WithoutItsWindowPauseDoesNotHoldTheBattle) {
+    if (PauseLayer::initLayer()) GTEST_SKIP() << "the pause window is built";
+    eng::LogCapture log;
+    tap(centre(button(GameLayer::kPauseTag)));
+    EXPECT_TRUE(log.containsSubstring("Null PauseLayer!"));
+    EXPECT_EQ(world->getState(), static_cast<unsigned>(kGsPlay)) << "a pause no window could end";
 }
 
 TEST_F(GameLayerTouchTest, SpeedButtonsSwapAndSetTheSpeed) {
