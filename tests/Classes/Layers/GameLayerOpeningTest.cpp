@@ -217,6 +217,7 @@ TEST_F(GameLayerOpeningTest, LeavingTheStageLetsGoOfTheEvents) {
     frames(2);
     EXPECT_TRUE(eng::NotificationCenter::instance().hasObserver(GameLayer::kTutorialNotification));
     EXPECT_GE(gEventDispatcher.handlerCount(kEventStationReady), 1u);
+    EXPECT_GE(gEventDispatcher.handlerCount(kEventTimeUpdated), 1u);
     d.end();   // the scene leaves the stage
     EXPECT_EQ(gEventDispatcher.handlerCount(kEventTimeUpdated), 0u) << "the layer and its medal panel let go";
     EXPECT_FALSE(eng::NotificationCenter::instance().hasObserver(GameLayer::kTutorialNotification));
