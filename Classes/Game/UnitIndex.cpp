@@ -132,7 +132,17 @@ void UnitIndex::gatherNear(const UnitList& list, eng::Vec2 p, float radius, std:
     float r = std::fabs(radius) + kEdgeMargin;
     int c0 = columnOf(p.x - r), c1 = columnOf(p.x + r);
     int r0 = rowOf(p.y - r), r1 = rowOf(p.y + r);
-    collect(list, c0, c1, r0, r1, out);
+    // Only those within the circle of the query and its margin: a caller's own test
+    // against the radius can take no other, and the cells' corners hold most of the rest.
+    const float limitSq = r * r;
+    const int id = list.id();
+    for (int row = r0; row <= r1; ++row)
+        for (int c = c0; c <= c1; ++c)
+            for (GameObj* obj : cells_[static_cast<size_t>(row * columns_ + c)]) {
+                long slot = obj->listSlot(id);
+                if (slot >= 0 && list.indexOf(obj) == slot && distSq(obj->position(), p) <= limitSq)
+                    out.push_back(slot);
+            }
     std::sort(out.begin(), out.end());
 }
 

@@ -106,7 +106,8 @@ private:
     // The slots in `list` of the members in cells [c0, c1] x [r0, r1], unsorted.
     void collect(const UnitList& list, int c0, int c1, int r0, int r1, std::vector<long>& out) const;
     void collectRing(const UnitList& list, int cx, int cy, int ring, std::vector<long>& out) const;
-    // Every cell filled from the near-ring rule; slots sorted, for forEachNear.
+    // The slots of the members within the radius (and the margin) of p, sorted, for
+    // forEachNear.
     void gatherNear(const UnitList& list, eng::Vec2 p, float radius, std::vector<long>& out) const;
 
     float cellSize_;

@@ -189,6 +189,44 @@ private:
     std::vector<int> ids_;
 };
 
+// The repository's data files scrambled with the runs' key, as the packaging tool
+// writes them: made once per process, removed when it ends.
+class PackageFolder {
+public:
+    static constexpr const char* kKey = "Battle#Run-9";
+    static const std::filesystem::path& path() {
+        static PackageFolder folder;
+        return folder.path_;
+    }
+
+private:
+    PackageFolder() {
+        namespace fs = std::filesystem;
+        path_ = fs::temp_directory_path() / ("battle-package-" + std::to_string(::getpid()));
+        fs::remove_all(path_);
+        const fs::path resources = repositoryRoot() / "Resources";
+        const size_t keyLength = std::strlen(kKey);
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(resources)) {
+            if (!e.is_regular_file()) continue;
+            std::string relative = fs::relative(e.path(), resources).generic_string();
+            bool data = relative.rfind("Units/", 0) == 0 || relative.rfind("Maps/", 0) == 0 ||
+                        (relative.find('/') == std::string::npos && e.path().extension() == ".xml");
+            if (!data) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ kKey[i % keyLength]);
+            fs::path out = path_ / relative;
+            fs::create_directories(out.parent_path());
+            std::ofstream(out, std::ios::binary) << text;
+        }
+    }
+    ~PackageFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::filesystem::path path_;
+};
+
 // Makes no loading scene: the run performs the load itself.
 inline eng::Scene* noLoadingScene(int, int) { return nullptr; }
 
@@ -196,7 +234,6 @@ inline eng::Scene* noLoadingScene(int, int) { return nullptr; }
 
 class ScriptedBattle {
 public:
-    static constexpr const char* kKey = "Battle#Run-9";
     static constexpr int kOwnStationRestY = 136;
 
     explicit ScriptedBattle(const Options& options = Options()) : options_(options) {
@@ -221,6 +258,10 @@ public:
     }
     // Only the world's own frame (no input, no main loop): what the benchmark times.
     void updateWorldOnly() { gGame->update(kFrame); }
+    // A fighter of a packaged type put straight into the battle at a point.
+    Fighter* spawn(const char* type, int level, int side, eng::Vec2 at) {
+        return gGame->createFighter(type, level, side, &at, true);
+    }
 
     // Every unit's kind, side, hit points and position (the minerals' amounts too), the
     // money, the clock, the state and the events sent since the last digest.
@@ -270,14 +311,12 @@ private:
         eng::Clock::setManual(0);
         static std::atomic<int> serial{0};
         root_ = fs::temp_directory_path() /
-                ("battle-run-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+                ("battle-save-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         fs::remove_all(root_);
-        fs::create_directories(root_ / "package");
         fs::create_directories(root_ / "save");
-        scramblePackage(root_ / "package");
         eng::FileSystem& files = eng::FileSystem::instance();
         savedSearchPaths_ = files.searchPaths();
-        files.setSearchPaths({(root_ / "package").string(), (detail::repositoryRoot() / "Resources").string()});
+        files.setSearchPaths({detail::PackageFolder::path().string(), (detail::repositoryRoot() / "Resources").string()});
         files.setWritableDir((root_ / "save").string());
         eng::SettingsStore::instance().openAt((root_ / "save").string());
         eng::AudioEngine::instance().useSilentBackend();
@@ -291,7 +330,7 @@ private:
 
         if (!gDataLoader) gDataLoader = new DataLoader();
         savedKey_ = gDataLoader->getScrambleKey();
-        gDataLoader->setScrambleKey(kKey);
+        gDataLoader->setScrambleKey(detail::PackageFolder::kKey);
         if (!gData.init() || !gData.checkAndFixDefaults()) return fail("the save did not open");
         for (const char* key : {kSettingTutorial1, kSettingTutorial3, kSettingUnlockGuard}) gCommonSave.setInt(key, 1);
         gCommonSave.setInt(kSettingMusic, 0);
@@ -505,27 +544,6 @@ private:
         eng::Clock::setReal();
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
-    }
-
-    // The data files of Resources/ scrambled with the run's key, as the packaging tool
-    // writes them.
-    static void scramblePackage(const std::filesystem::path& into) {
-        namespace fs = std::filesystem;
-        const fs::path resources = detail::repositoryRoot() / "Resources";
-        const size_t keyLength = std::strlen(kKey);
-        for (const fs::directory_entry& e : fs::recursive_directory_iterator(resources)) {
-            if (!e.is_regular_file()) continue;
-            std::string relative = fs::relative(e.path(), resources).generic_string();
-            bool data = relative.rfind("Units/", 0) == 0 || relative.rfind("Maps/", 0) == 0 ||
-                        (relative.find('/') == std::string::npos && e.path().extension() == ".xml");
-            if (!data) continue;
-            std::ifstream in(e.path(), std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ kKey[i % keyLength]);
-            fs::path out = into / relative;
-            fs::create_directories(out.parent_path());
-            std::ofstream(out, std::ios::binary) << text;
-        }
     }
 
     static std::vector<float*> tuning() {

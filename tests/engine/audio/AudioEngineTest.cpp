@@ -256,6 +256,19 @@ TEST_F(AudioEngineTest, SilentChannelsHandTheOldestShotToANewOneAndKeepLoops) {
     EXPECT_EQ(audio().playEffect(kBoom, true), 0u);
 }
 
+// Effects are looked up once, not at every shot; new search paths are looked in anew.
+TEST_F(AudioEngineTest, AFoundEffectIsSoughtAgainOnlyWhenTheSearchPathsChange) {
+    EXPECT_NE(audio().playEffect(kLaser), 0u);
+    EXPECT_NE(audio().playEffect(kLaser), 0u);
+    std::filesystem::path empty = root_ / "elsewhere";
+    std::filesystem::create_directories(empty);
+    eng::FileSystem::instance().setSearchPaths({empty.string()});
+    EXPECT_EQ(audio().playEffect(kLaser), 0u);
+    EXPECT_TRUE(logs.containsSubstring("file not found"));
+    eng::FileSystem::instance().addSearchPath(root_.string());
+    EXPECT_NE(audio().playEffect(kLaser), 0u);
+}
+
 TEST_F(AudioEngineTest, MissingFileLogsOnceAndPlaysNothing) {
     struct Case {
         const char* what;
