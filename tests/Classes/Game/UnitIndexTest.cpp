@@ -22,6 +22,8 @@ protected:
         index.setBounds(eng::Size(640, 2000));
         index.setPlainScanBelow(0);   // the grid answers for every list, however short
         all.attachIndex(&index);
+        own.attachIndex(&index);   // as the world files its units by side
+        enemy.attachIndex(&index);
     }
     void TearDown() override {
         own.clear();
