@@ -531,7 +531,6 @@ TEST_F(FighterTest, TheDefaultActionFollowsWhatTheFighterCanDo) {
 // --- Animations on the fighter ---
 
 TEST_F(FighterTest, ThrusterFlamesBurnOnTheirLayerFollowTheFighterAndGoOutWithIt) {
-    if (!animationsBuilt()) GTEST_SKIP() << "needs the animation catalogue and player";
     Fighter* f = fighter(packaged("pf21"), 0, eng::Vec2(300, 500));   // flames at (-8, -32) and (8, -32)
     AnimPlayer* player = world->getAnimPlayer();
     ASSERT_EQ(2u, f->getThrusters().size());
@@ -563,7 +562,6 @@ TEST_F(FighterTest, ThrusterFlamesBurnOnTheirLayerFollowTheFighterAndGoOutWithIt
 }
 
 TEST_F(FighterTest, ABetrayalPlaysItsAllureOnTheFighter) {
-    if (!animationsBuilt()) GTEST_SKIP() << "needs the animation catalogue and player";
     Fighter* f = fighter(packaged("ef100"), 1, eng::Vec2(300, 900));
     f->betrayTo(0);
     ASSERT_EQ(1u, f->registeredAnimations().size());
