@@ -474,25 +474,29 @@ private:
             if (guardians > guardiansLanded_) guardiansLanded_ = guardians;
         }
         FighterBuilder& builder = g.getBuilder();
-        if (options_.buildEvery > 0 && frame_ % options_.buildEvery == 0) {
+        // A guardian is due every so often; the player saves for it, building nothing
+        // else until it is placed, as the bar's builds would otherwise spend every coin.
+        if (guardianSlot_ && options_.guardianEvery > 0 && frame_ % options_.guardianEvery == 0) guardianDue_ = true;
+        if (guardianDue_ && builder.readyForNextBuild(guardianSlot_)) {
+            GridMap* grid = g.getMap()->getGridMap();
+            // The first free cell of the three rows nearest the own station.
+            for (int tried = 0; grid && tried < 3 * grid->getColumns(); ++tried) {
+                int row = 1 + (nextCell_ / grid->getColumns()) % 3;
+                int column = 1 + (nextCell_++ % grid->getColumns());
+                if (grid->getCode(column, row) != 0) continue;
+                g.onSelectSlot(guardianSlot_);
+                g.onGuardianLocationSet(eng::Vec2(static_cast<float>(column), static_cast<float>(row)));
+                ++guardiansPlaced_;
+                guardianDue_ = false;
+                break;
+            }
+        }
+        if (!guardianDue_ && options_.buildEvery > 0 && frame_ % options_.buildEvery == 0) {
             // The bar's buttons in turn, as a player taps along it.
             FighterSlot* slot = buildSlots_[static_cast<size_t>(nextSlot_++) % buildSlots_.size()];
             if (builder.readyForNextBuild(slot)) {
                 builder.tryScheduleBuild(slot);
                 g.onSelectSlot(slot);
-            }
-        }
-        if (guardianSlot_ && options_.guardianEvery > 0 && frame_ % options_.guardianEvery == 0) {
-            GridMap* grid = g.getMap()->getGridMap();
-            // The first free cell of the three rows nearest the own station.
-            for (int row = 1; row <= 3 && grid; ++row) {
-                int column = 1 + (nextCell_++ % grid->getColumns());
-                if (grid->getCode(column, row) != 0) continue;
-                if (!builder.readyForNextBuild(guardianSlot_)) break;
-                g.onSelectSlot(guardianSlot_);
-                g.onGuardianLocationSet(eng::Vec2(static_cast<float>(column), static_cast<float>(row)));
-                ++guardiansPlaced_;
-                break;
             }
         }
         if (options_.skillEvery > 0 && frame_ % options_.skillEvery == 0) {
@@ -581,6 +585,7 @@ private:
     int mostUnits_ = 0;
     bool giantCame_ = false;
     int guardiansPlaced_ = 0;
+    bool guardianDue_ = false;
     int guardiansLanded_ = 0;   // the most standing at once
     int skillsLaunched_ = 0;
 };
