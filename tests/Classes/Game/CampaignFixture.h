@@ -1,0 +1,581 @@
+#pragma once
+// Whole battles of the real package, headless: a fresh save made the way a first start
+// makes it (fighters 1 and 21 at level 1, captain 1), the package's data files scrambled
+// into a folder of their own, and one battle world per stage, set up as the loading scene
+// and the map view set it up (load, layer, start, stations, minerals, guards, cores,
+// runways, ready) and then stepped frame by frame at 30 frames a second. A scripted
+// player acts between frames through the world's own entry points: the build bar, the
+// guardian grid and the captain's skills. A battle ends when a core falls or when the
+// time cap is reached.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Animation/AnimManager.h"
+#include "Classes/Model/PackageFiles.h"
+#include "Classes/Model/TestDataLoader.h"
+#include "Game/FighterBuilder.h"
+#include "Game/FighterSlot.h"
+#include "Game/Game.h"
+#include "Game/GameDirector.h"
+#include "Game/GameJudge.h"
+#include "GameObject/AllyBase.h"
+#include "GameObject/BaseCore.h"
+#include "GameObject/BaseFacility.h"
+#include "GameObject/Captain.h"
+#include "GameObject/EnemyBase.h"
+#include "GameObject/Fighter.h"
+#include "GameObject/FighterLevel.h"
+#include "GameObject/FighterType.h"
+#include "GameObject/Mineral.h"
+#include "GameObject/SkillType.h"
+#include "Game/FighterBuildTimer.h"
+#include "Layers/GameLayer.h"
+#include "Layers/MapLayer.h"
+#include "Map/GameMap.h"
+#include "Map/GridMap.h"
+#include "Model/CaptainSkillsLoader.h"
+#include "Model/CommonSave.h"
+#include "Model/Data.h"
+#include "Model/DataManager.h"
+#include "Model/FighterInfo.h"
+#include "Model/DataLoader.h"
+#include "Model/FighterManager.h"
+#include "Model/GalaxyData.h"
+#include "Model/GalaxyManager.h"
+#include "Model/MainInterfaceManager.h"
+#include "Model/TuningGlobals.h"
+#include "Utils/AudioManager.h"
+#include "engine/app/Clock.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/SettingsStore.h"
+
+namespace campaign {
+
+constexpr float kFrame = 1.0f / 30;   // the game's frame
+constexpr const char* kKey = "Camp#Key-25!";
+const eng::Size kWindow(640, 960);
+
+// What a scripted player sees of a battle once per frame, before the frame runs.
+class Player {
+public:
+    virtual ~Player() = default;
+    virtual void act(Game& world) = 0;
+};
+
+// Builds nothing and uses no skill: only the map's initial collectors fly.
+class IdlePlayer : public Player {
+public:
+    void act(Game&) override {}
+};
+
+struct BattleResult {
+    bool ended = false;    // a core fell before the cap
+    bool won = false;
+    float seconds = 0;     // battle time when it ended (or the cap)
+    int kills = 0;
+    int losses = 0;
+    int joined = 0;
+    int medals = 0;
+    int gems = 0;
+    int enemyCoresLeft = 0;
+    int ownCoresLeft = 0;
+};
+
+// Live own and enemy fighters of a class (-1 any), registered ones only.
+inline int liveFighters(Game& world, int side, int fighterClass = -1) {
+    int n = 0;
+    for (GameObj* unit : world.getSideList(side)) {
+        auto* fighter = dynamic_cast<Fighter*>(unit);
+        if (!fighter || !fighter->isAlive() || fighter->getHp() == 0) continue;
+        if (fighterClass < 0 || (fighter->getType() && fighter->getType()->type == fighterClass)) ++n;
+    }
+    return n;
+}
+
+inline int liveCores(Game& world, int side) {
+    int n = 0;
+    for (GameObj* unit : world.getSideList(side))
+        if (unit->getKind() == GameObj::kKindCore && unit->getHp() > 0) ++n;
+    return n;
+}
+
+// Builds slots of a class that are still being built.
+inline int buildsOf(Game& world, int fighterClass) {
+    int n = 0;
+    for (FighterBuildTimer* timer : world.getBuilder().runningTimers())
+        if (timer->getSlot() && timer->getSlot()->getType() && timer->getSlot()->getType()->type == fighterClass) ++n;
+    return n;
+}
+
+// Own fighters of a class that fly, wait at the station's doors or are being built.
+inline int ownFighters(Game& world, int fighterClass) {
+    int n = liveFighters(world, 0, fighterClass) + buildsOf(world, fighterClass);
+    if (BaseFacility* station = world.getStation(0))
+        for (GameObj* unit : station->getLaunchQueue()) {
+            auto* fighter = dynamic_cast<Fighter*>(unit);
+            if (fighter && fighter->getType() && fighter->getType()->type == fighterClass) ++n;
+        }
+    return n;
+}
+
+// The first slot of the bar whose fighter is of the class, or null.
+inline FighterSlot* slotOf(Game& world, int fighterClass) {
+    for (int i = 1; i <= world.fighterSlotCount(); ++i) {
+        FighterSlot* slot = world.getFighterSlot(i);
+        if (slot->getType() && slot->getType()->type == fighterClass) return slot;
+    }
+    return nullptr;
+}
+
+// A player who builds the way the build bar invites: a few collectors first; attackers
+// at once while enemies are in the own half of the map, otherwise saved up and sent in
+// groups so that they reach the enemy together; a repairer behind every few attackers;
+// the guardians' free builds on the cells in front of the own station; and each captain
+// skill as soon as the energy is full. It looks at the battle four times a second.
+class SensiblePlayer : public Player {
+public:
+    int collectors = 4;     // collectors to keep flying
+    int group = 3;          // attackers sent together
+    int repairerEvery = 4;  // one repairer per this many attackers
+    int guardians = 2;      // guardians to keep on the grid
+
+    void act(Game& world) override {
+        float t = world.getGameTime();
+        if (t < next_) return;
+        next_ = t + 0.25f;
+        skills(world);
+        FighterBuilder& builder = world.getBuilder();
+        if (FighterSlot* guard = slotOf(world, 3)) placeGuardian(world, guard);
+        FighterSlot* a = slotOf(world, 1);
+        FighterSlot* s = slotOf(world, 2);
+        FighterSlot* attacker = (s && (built_ % 2 == 1 || !a)) ? s : a;
+        int threats = intruders(world);
+        int defenders = liveFighters(world, 0, 1) + liveFighters(world, 0, 2) + buildsOf(world, 1) + buildsOf(world, 2);
+        // Defence comes first: every intruder gets an answer.
+        if (attacker && threats > 0 && defenders < threats + 1) {
+            if (builder.tryScheduleBuild(attacker) == 0) ++built_;
+            return;
+        }
+        FighterSlot* collector = slotOf(world, 0);
+        if (collector && ownFighters(world, 0) < collectors) {
+            builder.tryScheduleBuild(collector);
+            return;
+        }
+        if (!attacker) return;
+        FighterSlot* repairer = slotOf(world, 4);
+        if (repairer && built_ >= repairerEvery * (repairers_ + 1)) {
+            if (builder.tryScheduleBuild(repairer) == 0) ++repairers_;
+            return;
+        }
+        // Save up for a group, then send it.
+        if (pending_ == 0 && world.getMoney() >= group * attacker->buildCost()) pending_ = group;
+        if (pending_ > 0 && builder.tryScheduleBuild(attacker) == 0) {
+            --pending_;
+            ++built_;
+        }
+    }
+
+private:
+    void skills(Game& world) {
+        Captain* captain = world.getCaptain();
+        if (!captain || captain->getSkillEnergy() < 100) return;
+        for (int slot = 1; slot <= captain->getTotalSkills(); ++slot) {
+            Skill* skill = captain->getSkill(slot);
+            if (!skill || skill->getLevel() < 1 || !skill->getSkillType()) continue;
+            int result = world.onLaunchSkill(slot);
+            if (result == 2) world.launchSkill(target(world));
+            if (result == 1 || result == 2) return;
+        }
+    }
+    // The enemy fighter nearest to the own station, or the enemy cores.
+    static eng::Vec2 target(Game& world) {
+        GameObj* best = nullptr;
+        for (GameObj* unit : world.getEnemyUnits())
+            if (unit->getHp() > 0 && (!best || unit->position().y < best->position().y)) best = unit;
+        return best ? best->position() : eng::Vec2(320, world.getMap()->size.height - 200);
+    }
+    void placeGuardian(Game& world, FighterSlot* guard) {
+        if (liveFighters(world, 0, 3) + static_cast<int>(world.getLandRequests().size()) >= guardians) return;
+        GridMap* grid = world.getMap()->getGridMap();
+        if (!grid || !world.getBuilder().readyForNextBuild(guard)) return;
+        // The middle cells of the rows just above the own station, nearest first.
+        static const int kCells[][2] = {{3, 3}, {4, 3}, {2, 4}, {5, 4}, {3, 5}, {4, 5}, {1, 3}, {6, 3}};
+        for (const auto& cell : kCells) {
+            if (grid->getCode(cell[0], cell[1]) != 0) continue;
+            world.onSelectSlot(guard);
+            world.onGuardianLocationSet(eng::Vec2(static_cast<float>(cell[0]), static_cast<float>(cell[1])));
+            return;
+        }
+    }
+
+    // Enemy attackers in the own half of the map.
+    static int intruders(Game& world) {
+        float half = world.getMap()->size.height * 0.5f;
+        int n = 0;
+        for (GameObj* unit : world.getEnemyUnits()) {
+            auto* fighter = dynamic_cast<Fighter*>(unit);
+            if (!fighter || fighter->getHp() == 0 || !fighter->getType()) continue;
+            int cls = fighter->getType()->type;
+            if ((cls == 1 || cls == 2) && fighter->position().y < half) ++n;
+        }
+        return n;
+    }
+
+    float next_ = 0;
+    int pending_ = 0;
+    int built_ = 0;
+    int repairers_ = 0;
+};
+
+class CampaignTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        d.end();
+        eng::Clock::setManual(0);
+        baseline = eng::Object::liveCount();
+        static std::atomic<int> serial{0};
+        root = std::filesystem::temp_directory_path() /
+               ("campaign-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "save");
+        savedPaths = eng::FileSystem::instance().searchPaths();
+        scramblePackage();
+        std::vector<std::string> paths{(root / "package").string(), packagefiles::resources().string()};
+        paths.insert(paths.end(), savedPaths.begin(), savedPaths.end());
+        eng::FileSystem::instance().setSearchPaths(paths);
+        eng::FileSystem::instance().setWritableDir((root / "save").string());
+        eng::SettingsStore::instance().openAt((root / "save").string());
+        savedKey = testDataLoader().getScrambleKey();
+        testDataLoader().setScrambleKey(kKey);
+
+        d.attachView(kWindow);
+        d.setDesignResolution(kWindow, eng::ResolutionPolicy::ShowAll);
+        d.setRenderer(&renderer);
+        eng::AudioEngine::instance().useSilentBackend();
+        // Silent: the silent backend keeps every effect it was asked to play.
+        savedVolume = gAudioManager.getEffectsVolume();
+        gAudioManager.setEffectsVolume(0);
+        savedOmega = gFighterMoveOmega;
+        savedBaseOmega = gFighterMoveOmega_;
+        gFighterMoveOmega = gFighterMoveOmega_ = kFighterMoveOmega;
+
+        // A first start: the save with its starting values, every tutorial done.
+        ASSERT_TRUE(gData.init());
+        ASSERT_TRUE(gData.checkAndFixDefaults());
+        for (const char* key : {kSettingTutorial1, kSettingTutorial3, kSettingUnlockGuard}) gCommonSave.setInt(key, 1);
+        gCommonSave.setInt(kSettingMusic, 0);
+        savedGalaxies = gGalaxyManager;
+        gGalaxyManager = nullptr;
+        ASSERT_TRUE(testDataLoader().loadGalaxyMap());
+        ASSERT_TRUE(CaptainSkillsLoader().loadFromRawFileNamed("Units/captainSkills_list"));
+        ASSERT_TRUE(testDataLoader().loadFighterList());
+        testDataLoader().loadCaptain(false);
+        if (!gAnimManager) {
+            gAnimManager = new AnimManager();
+            ownAnimations = true;
+        }
+        scene = eng::Scene::create();
+        d.runWithScene(scene);
+        d.mainLoop(kFrame);
+    }
+
+    void TearDown() override {
+        endBattle();
+        if (ownAnimations) {
+            delete gAnimManager;
+            gAnimManager = nullptr;
+        }
+        gGameDirector = GameDirector();
+        gMainInterfaceManager.removeGameObserver();
+        gMainInterfaceManager.removeAllAchievementGalaxy();
+        gMainInterfaceManager.removeAllCaptain();
+        gMainInterfaceManager.removeAllSkillTypes();
+        gMainInterfaceManager.captainOnDutyId = 1;
+        gFighterManager.removeAllFighterType();
+        gFighterManager.removeAllWeaponType();
+        delete gGalaxyManager;
+        gGalaxyManager = savedGalaxies;
+        gData.clearFighterList();
+        gData.close();
+        gFighterMoveOmega = savedOmega;
+        gFighterMoveOmega_ = savedBaseOmega;
+        gAudioManager.setEffectsVolume(savedVolume);
+        d.end();
+        eng::AutoreleasePool::instance().drain();
+        eng::SpriteFrameCache::instance().removeAll();
+        eng::TextureCache::instance().removeAll();
+        testDataLoader().setScrambleKey(savedKey.c_str());
+        eng::SettingsStore::instance().resetForTests();
+        eng::FileSystem::instance().setWritableDir("");
+        eng::FileSystem::instance().setSearchPaths(savedPaths);
+        eng::AutoreleasePool::instance().drain();
+        eng::Clock::setReal();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+        EXPECT_EQ(eng::Object::liveCount(), baseline) << "objects left alive after the battles";
+    }
+
+    // Sets up the stage's battle as a new battle from the stage list would, ready to run.
+    bool startBattle(int galaxy, int stage, long seed) {
+        endBattle();
+        srand48(seed);
+        GalaxyData* data = gGalaxyManager->findGalaxyData(galaxy);
+        if (!data) return false;
+        GameMap* map = testDataLoader().loadMap(data, stage);
+        if (!map) return false;
+        world = new Game();
+        gGame = world;
+        gGameJudge = new GameJudge();
+        if (!world->startLoadGame(map)) return false;
+        layer = GameLayer::create();
+        scene->addChild(layer);
+        world->setGameLayer(layer);
+        world->startGame();
+        placeMapView(map);
+        world->onReadyToBattle();
+        return world->getState() == kGsPlay;
+    }
+
+    // Runs the battle until a core falls or `capSeconds` of battle time have passed.
+    BattleResult run(Player& player, float capSeconds) {
+        BattleResult r;
+        if (!world) return r;
+        while (world->getState() == kGsPlay && world->getGameTime() < capSeconds) {
+            player.act(*world);
+            world->update(kFrame);
+            world->flushRecycledActions();
+            eng::AutoreleasePool::instance().drain();
+        }
+        r.ended = world->getState() == kGsGameOver;
+        r.won = r.ended && gGameJudge->won;
+        r.seconds = world->getGameTime();
+        r.kills = gGameJudge->getKillCount();
+        r.losses = gGameJudge->getLossCount();
+        r.joined = gGameJudge->unitsJoined;
+        r.medals = gGameJudge->getMedalResult();
+        r.gems = gGameJudge->gems;
+        r.enemyCoresLeft = liveCores(*world, 1);
+        r.ownCoresLeft = liveCores(*world, 0);
+        return r;
+    }
+
+    BattleResult play(int galaxy, int stage, Player& player, float capSeconds, long seed = 20250101) {
+        if (!startBattle(galaxy, stage, seed)) {
+            ADD_FAILURE() << "stage " << galaxy << "-" << stage << " did not start";
+            return BattleResult();
+        }
+        return run(player, capSeconds);
+    }
+
+    // What the result window does after a won stage: the fighters the stage unlocks join
+    // the player's at level 1.
+    void unlockAfterWin(int galaxy, int stage) {
+        std::vector<int> ids;
+        int count = 6;
+        gData.checkFighterUnlock(galaxy, stage, ids, count);
+        for (int id : ids) gData.unlockFighter(id, 1);
+    }
+
+    // What the result window pays for a won stage (its gems) and what a player then does
+    // in the hangar: level up the lowest-levelled unlocked fighter of the list while the
+    // gems last (attackers before the others on equal levels).
+    void payAndUpgrade(const BattleResult& r) {
+        if (r.won && r.gems > 0) gDataManager.gainGem(r.gems, false);
+        gData.loadFighterList();
+        for (;;) {
+            int gems = 0;
+            gData.getGem(gems);
+            int bestId = 0, bestLevel = 99, bestCost = 0, bestRank = 99;
+            for (int i = 1; i <= gData.getFighterListSize(); ++i) {
+                const FighterInfo* info = gData.getFighterInfo(i);
+                int level = 0;
+                if (!gData.getFighterLevel(info->fighterId, level) || level < 1 || level >= 15) continue;
+                FighterType* type = gFighterManager.findFighterType(info->name.c_str());
+                FighterLevel* record = type ? type->getLevel(static_cast<unsigned char>(level)) : nullptr;
+                if (!record) continue;
+                int rank = type->type == 1 || type->type == 2 ? 0 : 1;
+                if (level < bestLevel || (level == bestLevel && rank < bestRank)) {
+                    bestId = info->fighterId, bestLevel = level, bestCost = record->upgCost, bestRank = rank;
+                }
+            }
+            if (!bestId || gems < bestCost || gDataManager.spendGem(bestCost, false) != 0) return;
+            gData.unlockFighter(bestId, bestLevel + 1);
+        }
+    }
+
+    // The saved level of every unlocked fighter of the list, as "id:level ...".
+    static std::string levels() {
+        std::string text;
+        for (int i = 1; i <= gData.getFighterListSize(); ++i) {
+            const FighterInfo* info = gData.getFighterInfo(i);
+            int level = 0;
+            if (!gData.getFighterLevel(info->fighterId, level)) continue;
+            text += (text.empty() ? "" : " ") + std::to_string(info->fighterId) + ":" + std::to_string(level);
+        }
+        return text;
+    }
+
+    // The fighters a player has on reaching the stage by winning every stage before it:
+    // those of the first start and those unlocked by earlier stages, all at `level`.
+    void loadoutFor(int galaxy, int stage, int level) {
+        gData.loadFighterList();
+        for (int i = 1; i <= gData.getFighterListSize(); ++i) {
+            const FighterInfo* info = gData.getFighterInfo(i);
+            bool earlier = info->galaxy < galaxy || (info->galaxy == galaxy && info->stage < stage);
+            bool start = info->fighterId == 1 || info->fighterId == 21;
+            if (start || earlier) gData.unlockFighter(info->fighterId, level);
+        }
+    }
+
+    // As the scene director leaves a battle for the station.
+    void endBattle() {
+        if (world) {
+            world->stopGame(false);
+            std::vector<std::string> mapFighters;
+            if (GameMap* map = world->getMap())
+                for (const MapFighter& f : map->getMapFighters()) mapFighters.push_back(f.type);
+            delete world;
+            world = nullptr;
+            gGame = nullptr;
+            for (const std::string& name : mapFighters) gFighterManager.removeBattleFighterType(name.c_str());
+        }
+        delete gGameJudge;
+        gGameJudge = nullptr;
+        if (layer) {
+            layer->removeFromParent();
+            layer = nullptr;
+        }
+        eng::AutoreleasePool::instance().drain();
+    }
+
+    Game* world = nullptr;
+    GameLayer* layer = nullptr;
+
+private:
+    // What the map view does when it builds the map and the own station has arrived:
+    // minerals, both stations at rest, the chosen guards, five cores per station on its
+    // platform, and the runways turned into map points. Skipped for what the layer has
+    // placed itself.
+    void placeMapView(GameMap* map) {
+        GridMap* grid = map->getGridMap();
+        if (world->getMinerals().size() == 0) {
+            for (const SMineralGroup& cell : map->getMineralGroup()) {
+                if (grid) grid->setGrid(eng::Vec2(cell.column, cell.row), 'm');
+                eng::Vec2 c = grid ? grid->getGlobalGridCenter(static_cast<int>(cell.column), static_cast<int>(cell.row))
+                                   : eng::Vec2();
+                bool one = lrand48() % 2 == 0;
+                float r = one ? 0 : uniform() * 180;
+                for (int i = 0; i < (one ? 1 : 2); ++i) {
+                    eng::Vec2 at = c;
+                    if (!one) {
+                        float a = (r + i * 180 + (-4 + uniform() * 8)) * 3.14159265f / 180;
+                        at = c + eng::Vec2(std::sin(a) * 30, std::cos(a) * 30);
+                    }
+                    Mineral* mineral = Mineral::create();
+                    mineral->setMineralGroup(const_cast<SMineralGroup*>(&cell), map->ore_rate, at);
+                    mineral->setRotation(-6 + uniform() * 12);
+                    mineral->setScale(0.7f + uniform() * 0.3f);
+                    world->registerGameObj(mineral);
+                }
+            }
+        }
+        eng::Node* elements = world->getElementLayer();
+        const float height = map->size.height;
+        if (!world->getStation(0)) {
+            AllyBase* own = AllyBase::create(map->getBaseConfig(GameMap::kBaseOwn));
+            own->setAnchorPoint(eng::Vec2(0, 0));
+            own->setPosition(eng::Vec2(0, 136));
+            elements->addChild(own, 40);
+            world->setStation(0, own);
+        }
+        if (!world->getStation(1)) {
+            EnemyBase* enemy = EnemyBase::create(map->getBaseConfig(GameMap::kBaseEnemy));
+            enemy->setAnchorPoint(eng::Vec2(0, 1));
+            elements->addChild(enemy, 40);
+            world->setStation(1, enemy);
+            enemy->setPosition(0, height);
+        }
+        if (const GameMap::GuardGroup* guards = map->getChosenGuards()) {
+            bool placed = false;
+            for (GameObj* unit : world->getEnemyUnits())
+                if (unit->getKind() == GameObj::kKindFighter) placed = true;
+            if (!placed)
+                for (const GuardianPoint& guard : *guards)
+                    if (Fighter* f = world->putEnemyGuard(guard.fighterTypeId, guard.position))
+                        f->setRotation(static_cast<float>(lrand48() % 360));
+        }
+        // The platforms stand at (80, 243) and (0, height - 80); the cores on them.
+        const eng::Vec2 platforms[2] = {eng::Vec2(80, 243), eng::Vec2(0, height - 80)};
+        for (int side = 0; side < 2; ++side) {
+            BaseFacility* station = world->getStation(side);
+            if (liveCores(*world, side) > 0) continue;
+            eng::RefArray<BaseCore> cores;
+            for (int i = 0; i < 5; ++i) {
+                BaseCore* core = BaseCore::create();
+                core->init(station);
+                core->setSide(side);
+                core->setHomeSide(side);
+                eng::Vec2 offset = side == 0 ? eng::Vec2(270 + 18.0f * i, 114) : eng::Vec2(206 + 18.0f * i, -114);
+                core->setPosition(offset + platforms[side]);
+                world->registerGameObj(core);
+                cores.push(core);
+            }
+            station->setCores(cores);
+        }
+        world->initRunwayPosition();
+    }
+
+    static float uniform() { return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f); }
+
+    void scramblePackage() {
+        namespace fs = std::filesystem;
+        fs::path resources = packagefiles::resources();
+        size_t keyLength = std::strlen(kKey);
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(resources)) {
+            if (!e.is_regular_file()) continue;
+            std::string relative = fs::relative(e.path(), resources).generic_string();
+            bool data = relative.rfind("Units/", 0) == 0 || relative.rfind("Maps/", 0) == 0 ||
+                        (relative.find('/') == std::string::npos && e.path().extension() == ".xml");
+            if (!data) continue;
+            std::string text = packagefiles::read(e.path());
+            for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ kKey[i % keyLength]);
+            fs::path out = root / "package" / relative;
+            fs::create_directories(out.parent_path());
+            std::ofstream(out, std::ios::binary) << text;
+        }
+    }
+
+    eng::Director& d = eng::Director::instance();
+    eng::NullRenderer renderer;
+    eng::Scene* scene = nullptr;
+    std::filesystem::path root;
+    std::vector<std::string> savedPaths;
+    std::string savedKey;
+    GalaxyManager* savedGalaxies = nullptr;
+    long baseline = 0;
+    float savedOmega = 0;
+    float savedBaseOmega = 0;
+    float savedVolume = 0;
+    bool ownAnimations = false;
+};
+
+} // namespace campaign

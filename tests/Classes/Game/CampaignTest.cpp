@@ -1,0 +1,121 @@
+// The campaign played on the real package by scripted players.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "CampaignFixture.h"
+#include "GameObject/Giant.h"
+
+using namespace campaign;
+
+namespace {
+
+// Prints the battle every ten seconds while another player plays.
+class Narrator : public Player {
+public:
+    explicit Narrator(Player& inner) : inner_(inner) {}
+    void act(Game& world) override {
+        inner_.act(world);
+        float t = world.getGameTime();
+        if (t < next_) return;
+        next_ += 10;
+        unsigned ownCore = 0, enemyCore = 0;
+        for (GameObj* u : world.getOwnUnits())
+            if (u->getKind() == GameObj::kKindCore) ownCore = u->getHp();
+        for (GameObj* u : world.getEnemyUnits())
+            if (u->getKind() == GameObj::kKindCore) enemyCore = u->getHp();
+        if (Giant* giant = world.getGiant()) std::printf("  giant hp %d at %.0f,%.0f\n", giant->getHp(), giant->position().x, giant->position().y);
+        std::printf("  t=%4.0f money=%4d own c%d a%d s%d g%d r%d | enemy a%d s%d g%d r%d | cores %u/%u | kills %u losses %u\n", t,
+                    world.getMoney(), liveFighters(world, 0, 0), liveFighters(world, 0, 1), liveFighters(world, 0, 2),
+                    liveFighters(world, 0, 3), liveFighters(world, 0, 4), liveFighters(world, 1, 1),
+                    liveFighters(world, 1, 2), liveFighters(world, 1, 3), liveFighters(world, 1, 4), ownCore, enemyCore,
+                    gGameJudge->kills, gGameJudge->losses);
+    }
+
+private:
+    Player& inner_;
+    float next_ = 0;
+};
+
+// Tuning table: each stage of CAMPAIGN_STAGES ("1-1,1-2,..."; galaxy 1 by default) with
+// the fighters a player has on reaching it, at level CAMPAIGN_LEVEL (1), for
+// CAMPAIGN_SEEDS seeds (3): how often the sensible and the idle player win, in how long,
+// with how many kills and losses.
+TEST_F(CampaignTest, DISABLED_Report) {
+    const char* env = std::getenv("CAMPAIGN_STAGES");
+    std::string stages = env ? env : "1-1,1-2,1-3,1-4,1-5,1-6,1-7,1-8,1-9,1-10";
+    int seeds = std::getenv("CAMPAIGN_SEEDS") ? std::atoi(std::getenv("CAMPAIGN_SEEDS")) : 3;
+    // A level of 0 is the level a player reaches by spending the gems of earlier stages.
+    int fixedLevel = std::getenv("CAMPAIGN_LEVEL") ? std::atoi(std::getenv("CAMPAIGN_LEVEL")) : 0;
+    size_t pos = 0;
+    while (pos < stages.size()) {
+        size_t comma = stages.find(',', pos);
+        std::string item = stages.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        pos = comma == std::string::npos ? stages.size() : comma + 1;
+        int g = 0, s = 0;
+        if (std::sscanf(item.c_str(), "%d-%d", &g, &s) != 2) continue;
+        int level = fixedLevel > 0 ? fixedLevel : 1 + (10 * (g - 1) + s - 1) / 3;
+        loadoutFor(g, s, level);
+        for (int who = 0; who < 2; ++who) {
+            int wins = 0;
+            float winTime = 0, endTime = 0;
+            int kills = 0, losses = 0, joined = 0, medals = 0;
+            for (int seed = 0; seed < seeds; ++seed) {
+                SensiblePlayer sensible;
+                IdlePlayer idle;
+                Player& p = who == 0 ? static_cast<Player&>(sensible) : idle;
+                Narrator narrator(p);
+                BattleResult r = play(g, s, std::getenv("CAMPAIGN_VERBOSE") ? static_cast<Player&>(narrator) : p, 900,
+                                      1000 + 7919 * seed);
+                wins += r.won;
+                if (r.won) winTime += r.seconds, medals += r.medals;
+                endTime += r.seconds;
+                kills += r.kills;
+                losses += r.losses;
+                joined += r.joined;
+            }
+            std::printf("%d-%-2d L%-2d %-8s wins %d/%d  won in %4.0f s  ended %4.0f s  kills %5.1f  losses %5.1f  "
+                        "joined %5.1f  medals %.1f\n",
+                        g, s, level, who == 0 ? "sensible" : "idle", wins, seeds, wins ? winTime / wins : 0,
+                        endTime / seeds, kills / float(seeds), losses / float(seeds), joined / float(seeds),
+                        wins ? medals / float(wins) : 0);
+        }
+    }
+}
+
+// A campaign from a fresh save: the stages of CAMPAIGN_STAGES (galaxies 1 to 3 by default)
+// in order, each retried up to three times, the gems of each win spent in the hangar.
+TEST_F(CampaignTest, DISABLED_CampaignReport) {
+    const char* env = std::getenv("CAMPAIGN_STAGES");
+    std::vector<std::pair<int, int>> order;
+    if (env) {
+        std::string stages = env;
+        for (size_t pos = 0; pos < stages.size();) {
+            size_t comma = stages.find(',', pos);
+            int g = 0, s = 0;
+            if (std::sscanf(stages.substr(pos, comma - pos).c_str(), "%d-%d", &g, &s) == 2) order.emplace_back(g, s);
+            pos = comma == std::string::npos ? stages.size() : comma + 1;
+        }
+    } else {
+        for (int g = 1; g <= 3; ++g)
+            for (int s = 1; s <= 10; ++s) order.emplace_back(g, s);
+    }
+    for (auto [g, s] : order) {
+        BattleResult r;
+        int attempt = 0;
+        while (attempt < 3 && !r.won) {
+            SensiblePlayer player;
+            r = play(g, s, player, 900, 1000 + 7919 * attempt++);
+        }
+        int gems = 0;
+        gData.getGem(gems);
+        std::printf("%d-%-2d tries %d won=%d in %4.0f s kills %3d losses %3d joined %3d medals %d +%3d gems (%d) | %s\n",
+                    g, s, attempt, r.won, r.seconds, r.kills, r.losses, r.joined, r.medals, r.won ? r.gems : 0,
+                    gems, levels().c_str());
+        if (!r.won) break;
+        unlockAfterWin(g, s);
+        payAndUpgrade(r);
+    }
+}
+
+} // namespace
