@@ -24,7 +24,7 @@ TOTAL = GALAXIES * STAGES
 # Enemy-only fighter bands (type ids; the unit files are "Units/ef<id>").
 ATTACKERS = 100   # 100-159, pairs of kind a (even) and kind s (odd)
 GUARDIANS = 160   # 160-179
-REPAIRERS = 180   # 180-199
+REPAIRERS = 180   # 180-199, guards of no map: the waves send attackers only
 ELITES = 200      # 200-219
 
 # Maps that call a giant, and when (battle milliseconds).
@@ -59,13 +59,12 @@ def enemy_level(k):
 
 
 def fighters_of_stage(k):
+    """The attackers the waves send (the wave AI sends attackers only), then the guards."""
     level = enemy_level(k)
     pair = ATTACKERS + 2 * (k - 1)
     fighters = [(pair, level), (pair + 1, level)]
     if k > 1:
         fighters.append((pair - 2, level))
-    if k >= 4:
-        fighters.append((REPAIRERS + scale(k, 0, 19) , level))
     if k >= 8:
         fighters.append((ELITES + (k - 8) * 19 // (TOTAL - 8), max(1, level - 1)))
     guard = GUARDIANS + scale(k, 0, 19)

@@ -1,14 +1,137 @@
-// The campaign played on the real package by scripted players.
+// The campaign played on the real package by scripted players: the first stage won by a
+// player who builds sensibly and lost by one who builds nothing, each with the result the
+// save keeps; galaxy 1 won stage after stage as a campaign goes (the fighters each stage
+// unlocks, the gems of each win spent in the hangar); and the enemy pressing harder from
+// stage to stage and galaxy to galaxy.
+//
+// The disabled tests at the end are the tuning tables; run them with
+//   game_tests --gtest_also_run_disabled_tests --gtest_filter='CampaignTest.DISABLED_*'
+// (CAMPAIGN_STAGES, CAMPAIGN_LEVEL, CAMPAIGN_SEEDS and CAMPAIGN_VERBOSE choose what they play).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "CampaignFixture.h"
+#include "Classes/Model/EventRecorder.h"
 #include "GameObject/Giant.h"
 
 using namespace campaign;
 
 namespace {
+
+constexpr float kCap = 900;   // seconds of battle time: a stalemate ends there
+constexpr long kSeed = 20250101;
+
+int savedLevel(int fighterId) {
+    int level = 0;
+    return gData.getFighterLevel(fighterId, level) ? level : 0;
+}
+
+TEST_F(CampaignTest, ASensiblePlayerWinsTheFirstStageWithTheStartingFighters) {
+    EventRecorder events;
+    events.listen({kEventWin, kEventStageUnlocked});
+    ASSERT_TRUE(startBattle(1, 1, kSeed));
+    ASSERT_EQ(world->fighterSlotCount(), 2) << "a first start has the collector and the gun fighter";
+    EXPECT_EQ(world->getFighterSlot(1)->getType()->id, 1);
+    EXPECT_EQ(world->getFighterSlot(2)->getType()->id, 21);
+    EXPECT_EQ(world->getFighterSlot(1)->getLevel(), 1);
+    EXPECT_EQ(world->getFighterSlot(2)->getLevel(), 1);
+    ASSERT_NE(world->getCaptain(), nullptr);
+    EXPECT_EQ(world->getCaptain()->getId(), 1);
+
+    SensiblePlayer player;
+    BattleResult r = run(player, kCap);
+    ASSERT_TRUE(r.won) << "after " << r.seconds << " s, " << r.kills << " kills, " << r.losses << " losses";
+    EXPECT_EQ(r.enemyCoresLeft, 0);
+    EXPECT_EQ(r.ownCoresLeft, 5);
+    EXPECT_GT(r.joined, 2) << "it built";
+    EXPECT_GE(r.medals, 1) << "destroying the base is a medal";
+
+    // The saved result: the stage's medals, the next stage open, nothing else.
+    EXPECT_EQ(gData.getStageScore(1, 1), r.medals);
+    EXPECT_TRUE(gData.isStageUnlocked(1, 2));
+    EXPECT_EQ(gData.getStageScore(1, 2), -1) << "open, not yet won";
+    EXPECT_EQ(gData.getStageScore(1, 3), Data::kStageLocked);
+    int galaxy = 0;
+    ASSERT_TRUE(gData.getCurrentGalaxy(galaxy));
+    EXPECT_EQ(galaxy, 1);
+    ASSERT_EQ(events.count(kEventWin), 1);
+    EXPECT_EQ(events.entries[0].data, (std::vector<int>{1, 1, r.medals, 0}));
+    ASSERT_EQ(events.count(kEventStageUnlocked), 1);
+    EXPECT_EQ(events.entries[1].data, (std::vector<int>{1, 2}));
+}
+
+TEST_F(CampaignTest, APlayerWhoBuildsNothingLosesTheFirstStage) {
+    EventRecorder events;
+    events.listen({kEventWin, kEventStageUnlocked});
+    IdlePlayer player;
+    BattleResult r = play(1, 1, player, kCap, kSeed);
+    ASSERT_TRUE(r.ended) << "a core fell before " << kCap << " s";
+    EXPECT_FALSE(r.won);
+    EXPECT_EQ(r.ownCoresLeft, 0);
+    EXPECT_EQ(r.joined, world->getMap()->init_collect) << "only the map's collectors flew";
+    EXPECT_EQ(r.kills, 0);
+    EXPECT_EQ(r.medals, 0);
+
+    // A lost stage saves nothing: still open and unwon, the next one still locked.
+    EXPECT_EQ(gData.getStageScore(1, 1), -1);
+    EXPECT_FALSE(gData.isStageUnlocked(1, 2));
+    EXPECT_EQ(events.count(kEventWin), 0);
+    EXPECT_EQ(events.count(kEventStageUnlocked), 0);
+}
+
+TEST_F(CampaignTest, GalaxyOneIsWonStageAfterStageAsTheCampaignGoesOn) {
+    std::string table;
+    for (int stage = 1; stage <= 10; ++stage) {
+        SCOPED_TRACE("stage 1-" + std::to_string(stage));
+        ASSERT_TRUE(gData.isStageUnlocked(1, stage));
+        BattleResult r;
+        int tries = 0;
+        // A player who loses tries again, at most twice more.
+        while (tries < 3 && !r.won) {
+            SensiblePlayer player;
+            r = play(1, stage, player, kCap, kSeed + 7919 * tries++);
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "1-%-2d tries %d, won in %3.0f s, kills %2d, losses %2d, medals %d, fighters %s\n",
+                      stage, tries, r.seconds, r.kills, r.losses, r.medals, levels().c_str());
+        table += line;
+        ASSERT_TRUE(r.won) << table;
+        EXPECT_EQ(gData.getStageScore(1, stage), r.medals);
+        unlockAfterWin(1, stage);
+        payAndUpgrade(r);
+    }
+    std::printf("%s", table.c_str());
+    for (int stage = 1; stage <= 10; ++stage) EXPECT_GE(gData.getStageScore(1, stage), 1) << stage;
+    EXPECT_TRUE(gData.isStageUnlocked(2, 1)) << "the next galaxy opens";
+    int galaxy = 0;
+    ASSERT_TRUE(gData.getCurrentGalaxy(galaxy));
+    EXPECT_EQ(galaxy, 2);
+    for (int id : {41, 61, 81}) EXPECT_GE(savedLevel(id), 1) << "fighter " << id << " joined on the way";
+    EXPECT_GT(savedLevel(21), 1) << "the gems were spent";
+}
+
+TEST_F(CampaignTest, TheEnemyPressesHarderFromStageToStage) {
+    // The fighters of a first start, which win the first stage, lose the galaxy's last.
+    SensiblePlayer player;
+    BattleResult r = play(1, 10, player, kCap, kSeed);
+    EXPECT_FALSE(r.won) << "won in " << r.seconds << " s with the collector and the gun fighter at level 1";
+
+    // A player who builds nothing holds out less long at the end of each galaxy.
+    const std::pair<int, int> stages[] = {{1, 1}, {1, 10}, {2, 10}, {3, 10}};
+    float last = kCap;
+    for (auto [g, s] : stages) {
+        SCOPED_TRACE(std::to_string(g) + "-" + std::to_string(s));
+        IdlePlayer idle;
+        r = play(g, s, idle, kCap, kSeed);
+        ASSERT_TRUE(r.ended && !r.won);
+        EXPECT_LT(r.seconds, last);
+        last = r.seconds;
+    }
+}
 
 // Prints the battle every ten seconds while another player plays.
 class Narrator : public Player {
