@@ -28,8 +28,8 @@ REPAIRERS = 180   # 180-199, guards of no map: the waves send attackers only
 ELITES = 200      # 200-219
 
 # Maps that call a giant, and when (battle milliseconds).
-GIANTS = {(1, 10): ("giant1", 240000), (2, 5): ("giant2", 210000), (2, 10): ("giant2", 200000),
-          (3, 5): ("giant1", 180000), (3, 10): ("giant2", 170000)}
+GIANTS = {(1, 10): ("giant1", 240000), (2, 5): ("giant2", 210000), (2, 10): ("giant2", 230000),
+          (3, 5): ("giant1", 220000), (3, 10): ("giant2", 240000)}
 
 # Level bonus forms in turn, so every operator of the grammar is in use.
 BASE_CONDITIONS = ["$Ruin", "$Ruin", "@Ruin=1", "$Ruin", "@Ruin!=0", "$Ruin", "@Ruin>=1"]
@@ -157,9 +157,10 @@ def finite_map(g, s, name_key=None, k=None, background=None, tutorial=False):
     # The first wave comes later and waves are smaller and rarer on the first stages.
     first_wave = 30000 - 500 * (k - 1) if not tutorial else 20000
     boss_time = giant[1] if giant else 0
-    interval = 18000 - 200 * (k - 1) if not tutorial else 18000
-    size_limit = 2 + k // 8 if not tutorial else 2
-    cap = 4 + k // 5
+    interval = 18000 - 150 * (k - 1) if not tutorial else 18000
+    # Each of the three steps up (levels, wave size, cap) comes on a stage of its own.
+    size_limit = min(2 + (k + 1) // 8, 4) if not tutorial else 2
+    cap = 4 + (k + 4) // 6
     strength = 10 + 2 * k if not tutorial else 10
     ai = "%d,%d,%d,0,%d,%d,%d" % (first_wave, boss_time, interval, size_limit, cap, strength)
 

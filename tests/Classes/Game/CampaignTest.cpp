@@ -177,7 +177,7 @@ TEST_F(CampaignTest, DISABLED_Report) {
         pos = comma == std::string::npos ? stages.size() : comma + 1;
         int g = 0, s = 0;
         if (std::sscanf(item.c_str(), "%d-%d", &g, &s) != 2) continue;
-        int level = fixedLevel > 0 ? fixedLevel : 1 + (10 * (g - 1) + s - 1) / 3;
+        int level = fixedLevel > 0 ? fixedLevel : 1 + (10 * (g - 1) + s - 1) / 4;
         loadoutFor(g, s, level);
         for (int who = 0; who < 2; ++who) {
             int wins = 0;
@@ -207,7 +207,7 @@ TEST_F(CampaignTest, DISABLED_Report) {
 }
 
 // A campaign from a fresh save: the stages of CAMPAIGN_STAGES (galaxies 1 to 3 by default)
-// in order, each retried up to three times, the gems of each win spent in the hangar.
+// in order, the gems of each win spent in the hangar.
 TEST_F(CampaignTest, DISABLED_CampaignReport) {
     const char* env = std::getenv("CAMPAIGN_STAGES");
     std::vector<std::pair<int, int>> order;
@@ -223,21 +223,38 @@ TEST_F(CampaignTest, DISABLED_CampaignReport) {
         for (int g = 1; g <= 3; ++g)
             for (int s = 1; s <= 10; ++s) order.emplace_back(g, s);
     }
+    // When a stage is lost three times the player replays the stage before it for gems
+    // (at most CAMPAIGN_REPLAYS times in all, 40 by default) and tries again.
+    int replaysLeft = std::getenv("CAMPAIGN_REPLAYS") ? std::atoi(std::getenv("CAMPAIGN_REPLAYS")) : 40;
+    int replays = 0;
+    std::pair<int, int> before{0, 0};
+    long serial = 0;
     for (auto [g, s] : order) {
         BattleResult r;
         int attempt = 0;
-        while (attempt < 3 && !r.won) {
+        for (;;) {
             SensiblePlayer player;
-            r = play(g, s, player, 900, 1000 + 7919 * attempt++);
+            r = play(g, s, player, 900, 1000 + 7919 * serial++);
+            ++attempt;
+            if (r.won) break;
+            if (attempt % 3 != 0) continue;
+            if (replaysLeft == 0 || before.first == 0) break;
+            --replaysLeft;
+            ++replays;
+            SensiblePlayer again;
+            BattleResult replay = play(before.first, before.second, again, 900, 1000 + 7919 * serial++);
+            payAndUpgrade(replay);
         }
         int gems = 0;
         gData.getGem(gems);
-        std::printf("%d-%-2d tries %d won=%d in %4.0f s kills %3d losses %3d joined %3d medals %d +%3d gems (%d) | %s\n",
+        std::printf("%d-%-2d tries %2d won=%d in %4.0f s kills %3d losses %3d joined %3d medals %d +%3d gems (%4d) "
+                    "replays so far %2d | %s\n",
                     g, s, attempt, r.won, r.seconds, r.kills, r.losses, r.joined, r.medals, r.won ? r.gems : 0,
-                    gems, levels().c_str());
+                    gems, replays, levels().c_str());
         if (!r.won) break;
         unlockAfterWin(g, s);
         payAndUpgrade(r);
+        before = {g, s};
     }
 }
 
