@@ -112,3 +112,12 @@ void GameDirector::startLoading(int type, int value) {
     scene->setTag(kLoadingSceneTag);
     eng::Director::instance().replaceScene(eng::TransitionFade::create(kFadeSeconds, scene));
 }
+
+bool GameDirector::canStartNextStage(int galaxy, int stage) const {
+    const GalaxyData* current = gGalaxyManager ? gGalaxyManager->findGalaxyData(galaxy) : nullptr;
+    if (!current || current->isEndless()) return false;
+    if (stage < current->stages) return true;
+    if (galaxy == gGalaxyManager->getFiniteGalaxyCount()) return false;
+    const GalaxyData* next = gGalaxyManager->findGalaxyData(gGalaxyManager->nextFiniteGalaxy(galaxy));
+    return next && !next->isEndless();
+}

@@ -32,6 +32,10 @@ public:
     void restartGame(int from);
     // The stage after the given one, or stage 1 of the next finite galaxy.
     void startNextStage(int galaxy, int stage);
+    // Whether startNextStage would start a battle: not after the last stage of the last
+    // finite galaxy, nor from a galaxy that is unknown or endless. Windows ask it before
+    // they charge for the next stage.
+    bool canStartNextStage(int galaxy, int stage) const;
     // from: 0 the title, 2 the pause window, 3 the result or tutorial-over window.
     void enterSpaceStation(int from);
     void backToHome();

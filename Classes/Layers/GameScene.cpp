@@ -1,4 +1,3 @@
-// Skeleton: to be built.
 #include "Layers/GameScene.h"
 
 #include "engine/base/Log.h"

@@ -107,9 +107,9 @@ public:
     int guideStep() const { return guideStep_; }
     eng::Layer* guidePanel() const { return guidePanel_; }
 
-    // What stands in for the guide panel: it is made for a captain and shows one step
-    // (the text, the step, the target or null, the target's point). A maker that gives
-    // null means no guide can be shown; that is so until the tutorial panel exists.
+    // How the guide panel is made for a captain and shows one step (the text, the step,
+    // the target or null, the target's point): the tutorial panel unless a test says
+    // otherwise. A maker that gives null means no guide can be shown.
     struct GuidePanelHooks {
         eng::Layer* (*create)(int captainId) = nullptr;
         void (*show)(eng::Layer* panel, const std::string& text, int step, eng::Node* target,

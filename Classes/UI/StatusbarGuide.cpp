@@ -3,6 +3,7 @@
 // is shown on the guide panel; its acknowledgement comes back as the notification
 // "Update_tutorialpanel_notification" with the step.
 
+#include "Layers/TutorialPanel.h"
 #include "Model/CommonSave.h"
 #include "Model/MainInterfaceManager.h"
 #include "UI/LangText.h"
@@ -26,19 +27,20 @@ constexpr int kGuideLayerZ = 9999;
 constexpr int kGuidePanelZ = 998;
 constexpr float kTapSwipeLimit = 30;
 
-// The guide panel is the battle's tutorial panel, which is not built yet: until it is,
-// no panel can be made and the station's guide does not run. When it exists, these two
-// become TutorialPanel::create(captain) and its showTutorialCaptainOnMenu.
-eng::Layer* noGuidePanel(int) { return nullptr; }
-void showNothing(eng::Layer*, const std::string&, int, eng::Node*, eng::Vec2) {}
+// The guide panel is the battle's tutorial panel, made for the captain on duty; without
+// that captain there is no panel and the guide does not run.
+eng::Layer* makeGuidePanel(int captainId) { return TutorialPanel::create(gMainInterfaceManager.findCaptain(captainId)); }
+void showOnMenu(eng::Layer* panel, const std::string& text, int step, eng::Node* target, eng::Vec2 point) {
+    if (auto* guide = dynamic_cast<TutorialPanel*>(panel)) guide->showTutorialCaptainOnMenu(text, step, target, point);
+}
 
-Statusbar::GuidePanelHooks gHooks{noGuidePanel, showNothing};
+Statusbar::GuidePanelHooks gHooks{makeGuidePanel, showOnMenu};
 
 } // namespace
 
 void Statusbar::setGuidePanelHooks(const GuidePanelHooks& hooks) {
-    gHooks.create = hooks.create ? hooks.create : noGuidePanel;
-    gHooks.show = hooks.show ? hooks.show : showNothing;
+    gHooks.create = hooks.create ? hooks.create : makeGuidePanel;
+    gHooks.show = hooks.show ? hooks.show : showOnMenu;
 }
 
 void Statusbar::initTutorial() {

@@ -7,6 +7,6 @@
 
 class TextNode : public LineNode {
 public:
-    static TextNode* create(const std::string& text, const eng::Color3B* color, eng::Size size);
+    static TextNode* create(const std::string& text, const eng::Color3B* color, eng::Size size);   // autoreleased
     bool init(const std::string& text, const eng::Color3B* color, eng::Size size);
 };

@@ -1,6 +1,15 @@
 #include "Utils/FormatInts.h"
 
+#include <cstdio>
+#include <cstring>
 #include <vector>
+
+namespace {
+
+// Widths beyond this are no layout a screen could show.
+constexpr int kMaxWidth = 64;
+
+} // namespace
 
 std::string formatInts(const std::string& text, std::initializer_list<int> numbers) {
     const std::vector<int> values(numbers);
@@ -12,16 +21,27 @@ std::string formatInts(const std::string& text, std::initializer_list<int> numbe
             out += text[i];
             continue;
         }
-        const char c = text[i + 1];
-        if (c == '%') {
+        if (text[i + 1] == '%') {
             out += '%';
             ++i;
-        } else if (c == 'd' && next < values.size()) {
-            out += std::to_string(values[next++]);
-            ++i;
-        } else {
-            out += '%';
+            continue;
         }
+        // "%" flags width conversion
+        size_t j = i + 1;
+        while (j < text.size() && std::strchr("-+ 0", text[j]) && text[j] != '\0') ++j;
+        int width = 0;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9' && width <= kMaxWidth)
+            width = width * 10 + (text[j++] - '0');
+        const bool integer = j < text.size() && (text[j] == 'd' || text[j] == 'i');
+        if (!integer || width > kMaxWidth || next == values.size()) {
+            out += '%';
+            continue;
+        }
+        std::string spec = text.substr(i, j - i) + 'd';
+        char buffer[kMaxWidth + 16];
+        std::snprintf(buffer, sizeof buffer, spec.c_str(), values[next++]);
+        out += buffer;
+        i = j;
     }
     return out;
 }

@@ -34,6 +34,15 @@ std::clock_t Clock::processTicks() {
     return std::clock();
 }
 
+int64_t Clock::monotonicMs() {
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (gManual) return static_cast<int64_t>(std::floor(gElapsedMs + 1e-6));
+    }
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 void Clock::setManual(int64_t startMs) {
     std::lock_guard<std::mutex> lock(gMutex);
     gManual = true;

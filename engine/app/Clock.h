@@ -13,6 +13,9 @@ public:
     static int64_t nowMs();
     // A process-clock reading in units of CLOCKS_PER_SEC, for measuring short gestures.
     static std::clock_t processTicks();
+    // Milliseconds from a fixed point that never jumps (the time of day can): for measuring
+    // how long something took. Manual mode: 0 at setManual, moving with advanceMs.
+    static int64_t monotonicMs();
 
     // Manual mode: nowMs() starts at startMs and process ticks at 0; both move together.
     static void setManual(int64_t startMs);

@@ -18,7 +18,7 @@ SCREEN_H = 1136           # tallest screen the map is shown on
 LAYERS = ((111, "far", 1.0), (222, "nebula", 1.1), (333, "dust", 1.2), (444, "debris", 1.3))
 MAPS = range(1, 16)
 # Captains whose bust sits on the left (x < 160) get the text box on the right.
-CAPTAIN_X = {1: 100, 2: 200, 3: 100, 4: 200, 5: 200}
+CAPTAIN_X = {1: 100, 2: 200, 3: 100, 4: 100, 5: 200}
 
 
 def map_heights(res):
@@ -167,14 +167,20 @@ def _sprite(image, tag=None, x=0, y=0, z=None, children=""):
 
 
 def map_scene(n, height):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<scene>", "  <node>"]
+    # The battle places the root at the map's horizontal centre: it is one map wide and
+    # anchored at its bottom centre, so the layers start at the map's left edge.
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<scene>",
+             '  <node width="%d" anchorX="0.5" anchorY="0">' % W]
     for z, (tag, kind, ratio) in enumerate(LAYERS):
         image = "img/mapbg/%s_%d.png" % (kind, n)
         # The layer moves `ratio` times as far as the map, so it must reach that much higher.
         tiles = max(1, math.ceil((height * ratio + SCREEN_H) / TILE))
         # Later tiles are children of the first, placed in its bottom-left-based space.
         kids = "".join("      %s\n" % _sprite(image, y=i * TILE) for i in range(1, tiles))
-        lines.append("    " + _sprite(image, tag=tag, z=z, children=kids))
+        # The battle moves a layer by (ratio - 1) times the background's place, whose x is
+        # the map's centre: each layer starts that far left, so it covers the map's width.
+        x = -(ratio - 1) * W / 2 + 0.0   # never "-0"
+        lines.append("    " + _sprite(image, tag=tag, x=x, z=z, children=kids))
     lines += ["  </node>", "</scene>", ""]
     return "\n".join(lines)
 

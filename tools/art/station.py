@@ -253,6 +253,8 @@ def write_all(out):
     out.save(I + "icon_new_achievement.png", icon_symbol(48, GOLD, "!"))
     for n, kind in ((1, 1), (2, 2), (3, 4), (4, 0)):
         out.save(I + "random_plain_%d.png" % n, fighters.body(48, 48, kind, OWN, 1 + 5 * (n % 3), 20 + n))
+    # The placeholder fighter of the unused battle panel's build cells.
+    out.save("img/plain_1.png", fighters.body(48, 48, 1, OWN, 6, 21))
     for n in range(1, 6):
         out.save(I + "ore_%d.png" % n, ore(40, n))
     write_sheet(out, "img/ore_icon.plist", [("ore_%d.png" % n, ore(40, n)) for n in range(1, 6)])

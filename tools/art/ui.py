@@ -314,8 +314,11 @@ def write_sheets(out):
 
 def write_battle(out):
     B = "img/battle_ui/"
-    out.save(B + "captain_box.png", panel(156, 176))
-    out.save(B + "plain_box.png", panel(92, 112, radius=6))
+    # The captain's box: at rest its energy bar, portrait and ore counter show, with the
+    # drop list above them; raised, the three skill buttons below them too.
+    out.save(B + "captain_box.png", panel(156, 400))
+    # The build bar behind five 95-wide buttons, from 16 px left of the first.
+    out.save(B + "plain_box.png", panel(500, 124, radius=6))
     out.save(B + "plain_progress_under.png", bar(92, 12, None, back=True))
     out.save(B + "plain_progress.png", bar(88, 8, CYAN))
     for name, col in (("blue", (60, 150, 255)), ("purple", PURPLE), ("gold", GOLD), ("green", GREEN)):
@@ -336,8 +339,9 @@ def write_battle(out):
     c = Canvas(60, 40)
     c.rect_px(1, 1, 59, 39, fill=rgba(WHITE, 40), outline=rgba(WHITE, 220), width=1.5)
     out.save(B + "minimap_screen.png", c.final())
-    out.save(B + "captain_skil_cooldown_progress_box.png", bar(120, 14, None, back=True))
-    out.save(B + "captain_skil_cooldown_progress_upside.png", bar(116, 10, YELLOW))
+    # The energy bar holds ten segments, 11 px apart from x 13, centred at y 14.
+    out.save(B + "captain_skil_cooldown_progress_box.png", bar(124, 28, None, back=True))
+    out.save(B + "captain_skil_cooldown_progress_upside.png", bar(10, 14, YELLOW, radius=2))
 
     BT = "img/buttons/"
     for st in ("normal", "down"):

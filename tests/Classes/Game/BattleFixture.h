@@ -181,6 +181,7 @@ protected:
         eng::FileSystem::instance().setSearchPaths(paths);
         baseline = eng::Object::liveCount();
         eng::SpriteFrameCache::instance().addFramesFromFile("img/fighter_life_pro.plist");
+        eng::SpriteFrameCache::instance().addFramesFromFile("img/map_elements.plist");   // minimap figures
         d.attachView(kWindow);
         d.setDesignResolution(kWindow, eng::ResolutionPolicy::ShowAll);
         d.setRenderer(&renderer);

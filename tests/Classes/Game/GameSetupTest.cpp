@@ -185,15 +185,16 @@ TEST_F(GameReadyTest, TheTutorialStepThatComesFirst) {
         int tutorial1, tutorial3, unlockGuard;
         int galaxy, stage, slots;
         int step;
-        bool touch;
+        bool touch;   // the map's touch: the speed and guardian steps leave the map to the player
+        bool tilt;
         int spent;
     } cases[] = {
-        {"the tutorial battle", 0, 0, 0, 2, 15, 3, 1, false, 1},
-        {"the speed step on stage 1 of galaxy 1", 1, 0, 0, 1, 1, 5, 0, false, 0},
-        {"the guardian step with five slots", 1, 1, 0, 1, 2, 5, 0, false, 0},
-        {"no step with four slots", 1, 1, 0, 1, 2, 4, 0, true, 0},
-        {"no step on stage 2", 1, 0, 1, 1, 2, 5, 0, true, 0},
-        {"every step done", 1, 1, 1, 1, 1, 5, 0, true, 0},
+        {"the tutorial battle", 0, 0, 0, 2, 15, 3, 1, false, false, 1},
+        {"the speed step on stage 1 of galaxy 1", 1, 0, 0, 1, 1, 5, 10, true, false, 0},
+        {"the guardian step with five slots", 1, 1, 0, 1, 2, 5, 11, true, false, 0},
+        {"no step with four slots", 1, 1, 0, 1, 2, 4, 0, true, true, 0},
+        {"no step on stage 2", 1, 0, 1, 1, 2, 5, 0, true, true, 0},
+        {"every step done", 1, 1, 1, 1, 1, 5, 0, true, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,7 +217,7 @@ TEST_F(GameReadyTest, TheTutorialStepThatComesFirst) {
         EXPECT_EQ(world->getState(), static_cast<unsigned>(kGsPlay));
         EXPECT_EQ(layer->tutorialStep, c.step);
         EXPECT_EQ(layer->isTouchEnabled(), c.touch);
-        EXPECT_EQ(layer->isTiltEnabled(), c.touch);
+        EXPECT_EQ(layer->isTiltEnabled(), c.tilt);
         EXPECT_EQ(before - energy(), c.spent);
         if (c.step == 1) {
             EXPECT_FLOAT_EQ(layer->tutorialStepDelay, 3);

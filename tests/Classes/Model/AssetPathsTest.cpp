@@ -266,6 +266,14 @@ const std::map<std::string, Expander>& expansions() {
          }},
         // The default article icon folder.
         {"img/collections", [](const PackageData&) { return std::vector<Expanded>{{"img/collections", "default"}}; }},
+        // The battle's map backgrounds, which the support button cycles through.
+        {"map_image/map-%d.ccbi",
+         [](const PackageData&) {
+             std::vector<Expanded> out;
+             for (int n = 1; n <= 15; ++n)
+                 out.push_back({"map_image/map-" + std::to_string(n) + ".ccbi", "the support button's 1..15"});
+             return out;
+         }},
         // The captain screen's portraits.
         {"img/captains/captain_%d.ccbi",
          [](const PackageData& d) {

@@ -50,6 +50,7 @@ private:
     static int intsOf(int id) {
         switch (id) {
         case kEventUpdateEnergy:
+        case kEventFighterUnlock:
         case kEventStationReady:
         case kEventGalaxyClearance:
         case kEventGalaxyUnlocked: return 1;

@@ -162,7 +162,7 @@ TEST_F(MainLoadingTest, EachTypeEndsOnItsScene) {
         float fade;
     } cases[] = {
         {kLoadSpaceStation, 3, "station", 0.4f},
-        {kLoadRestart, 3, "scene", 0.4f},   // the battle scene
+        {kLoadRestart, 3, "battle", 0.4f},
         {kLoadHome, 1, "title", 0.5f},
         {9, 0, nullptr, 0},
     };

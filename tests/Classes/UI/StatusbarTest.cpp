@@ -380,6 +380,7 @@ TEST_F(StatusbarTest, TheGuideWalksThroughTheHangarAndTheMapAndGivesTouchBack) {
 }
 
 TEST_F(StatusbarTest, WithoutAGuidePanelTheStationIsNeverLocked) {
+    Statusbar::setGuidePanelHooks({[](int) -> eng::Layer* { return nullptr; }, recordStep});
     gCommonSave.setInt(kSettingTutorial2, 0);
     ASSERT_NE(openHub(), nullptr);
     seconds(1);

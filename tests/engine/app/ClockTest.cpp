@@ -36,10 +36,13 @@ TEST_F(ClockTest, ManualTimeMovesOnlyWhenAdvanced) {
     EXPECT_EQ(Clock::nowMs(), 1'700'000'000'250);
     EXPECT_EQ(Clock::processTicks(), static_cast<std::clock_t>(CLOCKS_PER_SEC / 4));
 
-    // A new start resets both readings.
+    EXPECT_EQ(Clock::monotonicMs(), 250);
+
+    // A new start resets every reading.
     Clock::setManual(5000);
     EXPECT_EQ(Clock::nowMs(), 5000);
     EXPECT_EQ(Clock::processTicks(), 0);
+    EXPECT_EQ(Clock::monotonicMs(), 0);
 }
 
 TEST_F(ClockTest, BackwardStepIsRefusedAndLogged) {
@@ -70,6 +73,9 @@ TEST_F(ClockTest, RealModeFollowsTheSystemAndIgnoresAdvance) {
     EXPECT_TRUE(capture.containsSubstring("the clock is real"));
     // Far from 42 and from a clock a billion ms ahead; close to the system's.
     EXPECT_LT(std::llabs(Clock::nowMs() - systemMs()), 60'000);
+    // Durations on the steady reading never come out negative.
+    const int64_t before = Clock::monotonicMs();
+    EXPECT_GE(Clock::monotonicMs() - before, 0);
 }
 
 } // namespace

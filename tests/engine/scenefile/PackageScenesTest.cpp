@@ -144,8 +144,9 @@ TEST_F(PackageScenesTest, MapBackgroundsCoverTheirMapsAtEveryParallaxRatio) {
 }
 
 TEST_F(PackageScenesTest, CaptainBustsSitOnTheirTextBoxSide) {
-    // x < 160: the text box goes to the right of the bust.
-    const std::pair<int, bool> cases[] = {{1, true}, {2, false}, {3, true}, {4, false}, {5, false}};
+    // x < 160: the text box goes to the right of the bust. Captain 4 guides the first
+    // battle; the window after it places its text only on that side within the screen.
+    const std::pair<int, bool> cases[] = {{1, true}, {2, false}, {3, true}, {4, true}, {5, false}};
     for (const auto& [captain, left] : cases) {
         std::string name = "img/captains/captain_" + std::to_string(captain) + ".ccbi";
         SCOPED_TRACE(name);
