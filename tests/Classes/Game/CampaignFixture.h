@@ -2,11 +2,12 @@
 // Whole battles of the real package, headless: a fresh save made the way a first start
 // makes it (fighters 1 and 21 at level 1, captain 1), the package's data files scrambled
 // into a folder of their own, and one battle world per stage, set up as the loading scene
-// and the map view set it up (load, layer, start, stations, minerals, guards, cores,
-// runways, ready) and then stepped frame by frame at 30 frames a second. A scripted
-// player acts between frames through the world's own entry points: the build bar, the
-// guardian grid and the captain's skills. A battle ends when a core falls or when the
-// time cap is reached.
+// sets it up (load, battle layer, start) and then run on the main scheduler at 30 frames
+// a second without drawing: the battle layer's opening places the stations and makes the
+// battle ready, its update runs the world, and after the end its result window pays and
+// unlocks. A scripted player acts between frames through the world's own entry points:
+// the build bar, the guardian grid and the captain's skills. A battle ends when a core
+// falls or when the time cap is reached.
 
 #include <gtest/gtest.h>
 
@@ -30,19 +31,15 @@
 #include "Game/Game.h"
 #include "Game/GameDirector.h"
 #include "Game/GameJudge.h"
-#include "GameObject/AllyBase.h"
 #include "GameObject/BaseCore.h"
 #include "GameObject/BaseFacility.h"
 #include "GameObject/Captain.h"
-#include "GameObject/EnemyBase.h"
 #include "GameObject/Fighter.h"
 #include "GameObject/FighterLevel.h"
 #include "GameObject/FighterType.h"
-#include "GameObject/Mineral.h"
 #include "GameObject/SkillType.h"
 #include "Game/FighterBuildTimer.h"
 #include "Layers/GameLayer.h"
-#include "Layers/MapLayer.h"
 #include "Map/GameMap.h"
 #include "Map/GridMap.h"
 #include "Model/CaptainSkillsLoader.h"
@@ -64,6 +61,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
@@ -98,6 +96,7 @@ struct BattleResult {
     int gems = 0;
     int enemyCoresLeft = 0;
     int ownCoresLeft = 0;
+    bool resultShown = false;   // the result window opened after the end
 };
 
 // Live own and enemy fighters of a class (-1 any), registered ones only.
@@ -334,7 +333,9 @@ protected:
         EXPECT_EQ(eng::Object::liveCount(), baseline) << "objects left alive after the battles";
     }
 
-    // Sets up the stage's battle as a new battle from the stage list would, ready to run.
+    // Sets up the stage's battle as a new battle from the stage list does (the world and
+    // judge, the load, the battle layer, the start) and puts the layer on the stage, where
+    // its opening begins.
     bool startBattle(int galaxy, int stage, long seed) {
         endBattle();
         srand48(seed);
@@ -347,23 +348,33 @@ protected:
         gGameJudge = new GameJudge();
         if (!world->startLoadGame(map)) return false;
         layer = GameLayer::create();
-        scene->addChild(layer);
         world->setGameLayer(layer);
         world->startGame();
-        placeMapView(map);
-        world->onReadyToBattle();
-        return world->getState() == kGsPlay;
+        scene->addChild(layer, 0, GameLayer::kSceneTag);
+        return world->getState() == kGsPaused;
     }
 
-    // Runs the battle until a core falls or `capSeconds` of battle time have passed.
+    // One frame of the main loop without drawing: the main scheduler runs the opening and
+    // the battle layer's update, which runs the world.
+    void frame() {
+        eng::Scheduler::main()->update(kFrame);
+        eng::AutoreleasePool::instance().drain();
+    }
+
+    // Runs the opening, then the battle until a core falls or `capSeconds` of battle time
+    // have passed, the player acting before every frame of the battle; a finished battle
+    // runs on until the result window has opened.
     BattleResult run(Player& player, float capSeconds) {
         BattleResult r;
         if (!world) return r;
+        for (int i = 0; i < 30 * 30 && world->getState() == kGsPaused; ++i) frame();
+        if (world->getState() != kGsPlay) {
+            ADD_FAILURE() << "the opening did not end";
+            return r;
+        }
         while (world->getState() == kGsPlay && world->getGameTime() < capSeconds) {
             player.act(*world);
-            world->update(kFrame);
-            world->flushRecycledActions();
-            eng::AutoreleasePool::instance().drain();
+            frame();
         }
         r.ended = world->getState() == kGsGameOver;
         r.won = r.ended && gGameJudge->won;
@@ -375,6 +386,8 @@ protected:
         r.gems = gGameJudge->gems;
         r.enemyCoresLeft = liveCores(*world, 1);
         r.ownCoresLeft = liveCores(*world, 0);
+        for (int i = 0; r.ended && i < 30 * 5 && world->getState() != kGsActionStopped; ++i) frame();
+        r.resultShown = world->getState() == kGsActionStopped;
         return r;
     }
 
@@ -386,20 +399,10 @@ protected:
         return run(player, capSeconds);
     }
 
-    // What the result window does after a won stage: the fighters the stage unlocks join
-    // the player's at level 1.
-    void unlockAfterWin(int galaxy, int stage) {
-        std::vector<int> ids;
-        int count = 6;
-        gData.checkFighterUnlock(galaxy, stage, ids, count);
-        for (int id : ids) gData.unlockFighter(id, 1);
-    }
-
-    // What the result window pays for a won stage (its gems) and what a player then does
-    // in the hangar: level up the lowest-levelled unlocked fighter of the list while the
-    // gems last (attackers before the others on equal levels).
-    void payAndUpgrade(const BattleResult& r) {
-        if (r.won && r.gems > 0) gDataManager.gainGem(r.gems, false);
+    // What a player does in the hangar after the result window paid: level up the
+    // lowest-levelled unlocked fighter of the list while the gems last (attackers before
+    // the others on equal levels).
+    void upgradeInHangar() {
         gData.loadFighterList();
         for (;;) {
             int gems = 0;
@@ -471,81 +474,6 @@ protected:
     GameLayer* layer = nullptr;
 
 private:
-    // What the map view does when it builds the map and the own station has arrived:
-    // minerals, both stations at rest, the chosen guards, five cores per station on its
-    // platform, and the runways turned into map points. Skipped for what the layer has
-    // placed itself.
-    void placeMapView(GameMap* map) {
-        GridMap* grid = map->getGridMap();
-        if (world->getMinerals().size() == 0) {
-            for (const SMineralGroup& cell : map->getMineralGroup()) {
-                if (grid) grid->setGrid(eng::Vec2(cell.column, cell.row), 'm');
-                eng::Vec2 c = grid ? grid->getGlobalGridCenter(static_cast<int>(cell.column), static_cast<int>(cell.row))
-                                   : eng::Vec2();
-                bool one = lrand48() % 2 == 0;
-                float r = one ? 0 : uniform() * 180;
-                for (int i = 0; i < (one ? 1 : 2); ++i) {
-                    eng::Vec2 at = c;
-                    if (!one) {
-                        float a = (r + i * 180 + (-4 + uniform() * 8)) * 3.14159265f / 180;
-                        at = c + eng::Vec2(std::sin(a) * 30, std::cos(a) * 30);
-                    }
-                    Mineral* mineral = Mineral::create();
-                    mineral->setMineralGroup(const_cast<SMineralGroup*>(&cell), map->ore_rate, at);
-                    mineral->setRotation(-6 + uniform() * 12);
-                    mineral->setScale(0.7f + uniform() * 0.3f);
-                    world->registerGameObj(mineral);
-                }
-            }
-        }
-        eng::Node* elements = world->getElementLayer();
-        const float height = map->size.height;
-        if (!world->getStation(0)) {
-            AllyBase* own = AllyBase::create(map->getBaseConfig(GameMap::kBaseOwn));
-            own->setAnchorPoint(eng::Vec2(0, 0));
-            own->setPosition(eng::Vec2(0, 136));
-            elements->addChild(own, 40);
-            world->setStation(0, own);
-        }
-        if (!world->getStation(1)) {
-            EnemyBase* enemy = EnemyBase::create(map->getBaseConfig(GameMap::kBaseEnemy));
-            enemy->setAnchorPoint(eng::Vec2(0, 1));
-            elements->addChild(enemy, 40);
-            world->setStation(1, enemy);
-            enemy->setPosition(0, height);
-        }
-        if (const GameMap::GuardGroup* guards = map->getChosenGuards()) {
-            bool placed = false;
-            for (GameObj* unit : world->getEnemyUnits())
-                if (unit->getKind() == GameObj::kKindFighter) placed = true;
-            if (!placed)
-                for (const GuardianPoint& guard : *guards)
-                    if (Fighter* f = world->putEnemyGuard(guard.fighterTypeId, guard.position))
-                        f->setRotation(static_cast<float>(lrand48() % 360));
-        }
-        // The platforms stand at (80, 243) and (0, height - 80); the cores on them.
-        const eng::Vec2 platforms[2] = {eng::Vec2(80, 243), eng::Vec2(0, height - 80)};
-        for (int side = 0; side < 2; ++side) {
-            BaseFacility* station = world->getStation(side);
-            if (liveCores(*world, side) > 0) continue;
-            eng::RefArray<BaseCore> cores;
-            for (int i = 0; i < 5; ++i) {
-                BaseCore* core = BaseCore::create();
-                core->init(station);
-                core->setSide(side);
-                core->setHomeSide(side);
-                eng::Vec2 offset = side == 0 ? eng::Vec2(270 + 18.0f * i, 114) : eng::Vec2(206 + 18.0f * i, -114);
-                core->setPosition(offset + platforms[side]);
-                world->registerGameObj(core);
-                cores.push(core);
-            }
-            station->setCores(cores);
-        }
-        world->initRunwayPosition();
-    }
-
-    static float uniform() { return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f); }
-
     void scramblePackage() {
         namespace fs = std::filesystem;
         fs::path resources = packagefiles::resources();

@@ -88,6 +88,7 @@ TEST_F(CampaignTest, GalaxyOneIsWonStageAfterStageAsTheCampaignGoesOn) {
     for (int stage = 1; stage <= 10; ++stage) {
         SCOPED_TRACE("stage 1-" + std::to_string(stage));
         ASSERT_TRUE(gData.isStageUnlocked(1, stage));
+        const std::string roster = levels();
         BattleResult r;
         int tries = 0;
         // A player who loses tries again, at most twice more.
@@ -97,12 +98,12 @@ TEST_F(CampaignTest, GalaxyOneIsWonStageAfterStageAsTheCampaignGoesOn) {
         }
         char line[160];
         std::snprintf(line, sizeof line, "1-%-2d tries %d, won in %3.0f s, kills %2d, losses %2d, medals %d, fighters %s\n",
-                      stage, tries, r.seconds, r.kills, r.losses, r.medals, levels().c_str());
+                      stage, tries, r.seconds, r.kills, r.losses, r.medals, roster.c_str());
         table += line;
         ASSERT_TRUE(r.won) << table;
         EXPECT_EQ(gData.getStageScore(1, stage), r.medals);
-        unlockAfterWin(1, stage);
-        payAndUpgrade(r);
+        EXPECT_TRUE(r.resultShown);
+        upgradeInHangar();
     }
     std::printf("%s", table.c_str());
     for (int stage = 1; stage <= 10; ++stage) EXPECT_GE(gData.getStageScore(1, stage), 1) << stage;
@@ -242,8 +243,8 @@ TEST_F(CampaignTest, DISABLED_CampaignReport) {
             --replaysLeft;
             ++replays;
             SensiblePlayer again;
-            BattleResult replay = play(before.first, before.second, again, 900, 1000 + 7919 * serial++);
-            payAndUpgrade(replay);
+            play(before.first, before.second, again, 900, 1000 + 7919 * serial++);
+            upgradeInHangar();
         }
         int gems = 0;
         gData.getGem(gems);
@@ -252,8 +253,7 @@ TEST_F(CampaignTest, DISABLED_CampaignReport) {
                     g, s, attempt, r.won, r.seconds, r.kills, r.losses, r.joined, r.medals, r.won ? r.gems : 0,
                     gems, replays, levels().c_str());
         if (!r.won) break;
-        unlockAfterWin(g, s);
-        payAndUpgrade(r);
+        upgradeInHangar();
         before = {g, s};
     }
 }
