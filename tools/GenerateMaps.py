@@ -31,6 +31,10 @@ ELITES = 200      # 200-219
 GIANTS = {(1, 10): ("giant1", 240000), (2, 5): ("giant2", 210000), (2, 10): ("giant2", 230000),
           (3, 5): ("giant1", 220000), (3, 10): ("giant2", 240000)}
 
+# The tutorial's three build steps (its collector, gun fighter and missile fighter at the
+# tutorial's levels cost 66, 155 and 185) are paid from the money it starts with.
+TUTORIAL_MONEY = 450
+
 # Level bonus forms in turn, so every operator of the grammar is in use.
 BASE_CONDITIONS = ["$Ruin", "$Ruin", "@Ruin=1", "$Ruin", "@Ruin!=0", "$Ruin", "@Ruin>=1"]
 
@@ -142,7 +146,7 @@ def finite_map(g, s, name_key=None, k=None, background=None, tutorial=False):
 
     map_attrs = [("name", name_key or "galaxy_%d" % g), ("stage", s), ("size", "640;%d" % height),
                  ("file", "map_image/map-%d.ccbi" % background), ("galaxy", g), ("type", "finite"),
-                 ("mineral", 300 + 10 * (k - 1) if not tutorial else 400), ("init_collect", 2),
+                 ("mineral", 300 + 10 * (k - 1) if not tutorial else TUTORIAL_MONEY), ("init_collect", 2),
                  ("skill_rate", 8 if k < 15 else 6), ("ore_rate", 1500 + 40 * k)]
     if giant:
         map_attrs.append(("boss", giant[0]))

@@ -145,6 +145,26 @@ inline FighterSlot* slotOf(Game& world, int fighterClass) {
     return nullptr;
 }
 
+// How a player's decisions reach the battle: straight through the world's entry points,
+// or (TouchHands) as taps on the battle screen.
+class Hands {
+public:
+    virtual ~Hands() = default;
+    // Called before every frame of the battle.
+    virtual void tick(Game&) {}
+    // True when a build of the slot started.
+    virtual bool build(Game& world, FighterSlot* slot) { return world.getBuilder().tryScheduleBuild(slot) == 0; }
+    // Launches the captain's skill of a slot (at `point` when it wants one).
+    virtual void launchSkill(Game& world, int slot, eng::Vec2 point) {
+        if (world.onLaunchSkill(slot) == 2) world.launchSkill(point);
+    }
+    // Places a guardian of the slot on a free cell of the grid.
+    virtual void placeGuardian(Game& world, FighterSlot* guard, int column, int row) {
+        world.onSelectSlot(guard);
+        world.onGuardianLocationSet(eng::Vec2(static_cast<float>(column), static_cast<float>(row)));
+    }
+};
+
 // A player who builds the way the build bar invites: a few collectors first; attackers
 // at once while enemies are in the own half of the map, otherwise saved up and sent in
 // groups so that they reach the enemy together; a repairer behind every few attackers;
@@ -157,12 +177,15 @@ public:
     int repairerEvery = 4;  // one repairer per this many attackers
     int guardians = 2;      // guardians to keep on the grid
 
+    SensiblePlayer() : hands_(&direct_) {}
+    explicit SensiblePlayer(Hands& hands) : hands_(&hands) {}
+
     void act(Game& world) override {
+        hands_->tick(world);
         float t = world.getGameTime();
         if (t < next_) return;
         next_ = t + 0.25f;
         skills(world);
-        FighterBuilder& builder = world.getBuilder();
         if (FighterSlot* guard = slotOf(world, 3)) placeGuardian(world, guard);
         FighterSlot* a = slotOf(world, 1);
         FighterSlot* s = slotOf(world, 2);
@@ -171,23 +194,23 @@ public:
         int defenders = liveFighters(world, 0, 1) + liveFighters(world, 0, 2) + buildsOf(world, 1) + buildsOf(world, 2);
         // Defence comes first: every intruder gets an answer.
         if (attacker && threats > 0 && defenders < threats + 1) {
-            if (builder.tryScheduleBuild(attacker) == 0) ++built_;
+            if (hands_->build(world, attacker)) ++built_;
             return;
         }
         FighterSlot* collector = slotOf(world, 0);
         if (collector && ownFighters(world, 0) < collectors) {
-            builder.tryScheduleBuild(collector);
+            hands_->build(world, collector);
             return;
         }
         if (!attacker) return;
         FighterSlot* repairer = slotOf(world, 4);
         if (repairer && built_ >= repairerEvery * (repairers_ + 1)) {
-            if (builder.tryScheduleBuild(repairer) == 0) ++repairers_;
+            if (hands_->build(world, repairer)) ++repairers_;
             return;
         }
         // Save up for a group, then send it.
         if (pending_ == 0 && world.getMoney() >= group * attacker->buildCost()) pending_ = group;
-        if (pending_ > 0 && builder.tryScheduleBuild(attacker) == 0) {
+        if (pending_ > 0 && hands_->build(world, attacker)) {
             --pending_;
             ++built_;
         }
@@ -200,9 +223,8 @@ private:
         for (int slot = 1; slot <= captain->getTotalSkills(); ++slot) {
             Skill* skill = captain->getSkill(slot);
             if (!skill || skill->getLevel() < 1 || !skill->getSkillType()) continue;
-            int result = world.onLaunchSkill(slot);
-            if (result == 2) world.launchSkill(target(world));
-            if (result == 1 || result == 2) return;
+            hands_->launchSkill(world, slot, target(world));
+            return;
         }
     }
     // The enemy fighter nearest to the own station, or the enemy cores.
@@ -220,8 +242,7 @@ private:
         static const int kCells[][2] = {{3, 3}, {4, 3}, {2, 4}, {5, 4}, {3, 5}, {4, 5}, {1, 3}, {6, 3}};
         for (const auto& cell : kCells) {
             if (grid->getCode(cell[0], cell[1]) != 0) continue;
-            world.onSelectSlot(guard);
-            world.onGuardianLocationSet(eng::Vec2(static_cast<float>(cell[0]), static_cast<float>(cell[1])));
+            hands_->placeGuardian(world, guard, cell[0], cell[1]);
             return;
         }
     }
@@ -239,6 +260,8 @@ private:
         return n;
     }
 
+    Hands direct_;
+    Hands* hands_;
     float next_ = 0;
     int pending_ = 0;
     int built_ = 0;
