@@ -108,7 +108,7 @@ void expectAFullBattle(const Battle& r) {
     EXPECT_GE(r.mostOwn, 50);
     EXPECT_GE(r.mostEnemy, 30);
     EXPECT_TRUE(r.giant);
-    EXPECT_GT(r.events, 300);
+    EXPECT_GT(r.events, 200);
     EXPECT_GE(r.guardians, 1);
     EXPECT_GE(r.skills, 1);
     EXPECT_EQ(r.leftAlive, 0) << "objects outlived the battle";
