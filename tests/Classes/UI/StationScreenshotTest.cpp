@@ -26,7 +26,7 @@ TEST_F(StationScreenshotTest, HubOnTheGalaxyMap) {
     // Galaxy 2 sits bright on the strip; the top of the screen is the status bar's frame.
     GalaxyMap* map = GalaxyMap::getInstance();
     ASSERT_NE(map, nullptr);
-    const eng::Vec2 point = centre(map->pointOf(2));
+    const eng::Vec2 point = centreOf(map->pointOf(2));
     const auto px = at(img, point.x, point.y);
     EXPECT_GT(px.sum(), 300) << "galaxy 2's point at " << point.x << "," << point.y;
 }
@@ -40,7 +40,7 @@ TEST_F(StationScreenshotTest, StageList) {
     ASSERT_NE(openHub(), nullptr);
     GalaxyMap* map = GalaxyMap::getInstance();
     ASSERT_NE(map, nullptr);
-    tap(centre(map->pointOf(1)));
+    tap(centreOf(map->pointOf(1)));
     seconds(1);
     ASSERT_NE(MissionList::getInstance(), nullptr);
     shoot("station-stage-list");
@@ -51,7 +51,7 @@ TEST_F(StationScreenshotTest, EndlessPrompt) {
     gData.setEndlessTime(100, 95);
     ASSERT_NE(openHub(), nullptr);
     seconds(1);
-    tap(centre(GalaxyMap::getInstance()->pointOf(100)));
+    tap(centreOf(GalaxyMap::getInstance()->pointOf(100)));
     seconds(1);
     ASSERT_NE(BlackHoleTip::getInstance(), nullptr);
     shoot("station-endless-prompt");
