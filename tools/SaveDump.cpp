@@ -11,6 +11,7 @@
 //   achievement GALAXY ID exchanged N progress N
 //   unseen-achievements A B C
 //   tatter ID N
+//   stage GALAXY STAGE medals N   (an unlocked stage of a finite galaxy; -1 not won yet)
 // Status 0 when the save was read, 1 when there is none or it cannot be opened, 2 on
 // bad arguments.
 
@@ -31,6 +32,9 @@ constexpr int kAchievementGalaxies = 10;
 constexpr int kAchievementIds = 100;
 constexpr int kCaptains = 4;
 const int kTatterIds[] = {100, 101, 200, 201, 300, 301, 400, 401};
+// Finite galaxies and their stages are numbered from 1, well below these.
+constexpr int kGalaxies = 10;
+constexpr int kStages = 30;
 
 void printInt(const char* name, bool (Data::*get)(int&)) {
     int value = 0;
@@ -99,6 +103,12 @@ int main(int argc, char** argv) {
     for (int id : kTatterIds) {
         int n = 0;
         if (gData.getTatterNumber(id, n)) std::printf("tatter %d %d\n", id, n);
+    }
+    for (int galaxy = 1; galaxy < kGalaxies; ++galaxy) {
+        for (int stage = 1; stage < kStages; ++stage) {
+            if (gData.isStageUnlocked(galaxy, stage))
+                std::printf("stage %d %d medals %d\n", galaxy, stage, gData.getStageScore(galaxy, stage));
+        }
     }
     gData.close();
     return 0;

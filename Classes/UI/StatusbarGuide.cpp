@@ -135,6 +135,8 @@ void Statusbar::updateTutorialPanel(eng::Object* object) {
         loadingUI(panel);
     }
     if (s == 15) {
+        // Touch comes back for the step just acknowledged: its galaxy map was switched off.
+        guideStep_ = s;
         setTouchEnableOnShowTutorial(true);
         gCommonSave.setInt(kSettingTutorial2, 1);
         endGuide();

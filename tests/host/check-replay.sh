@@ -1,10 +1,10 @@
 #!/bin/sh
 # Runs the host twice with the same fixed clock and touches, each from a fresh save
 # folder, and checks that both runs give byte-identical traces and screenshots.
-#   check-replay.sh [--touches-show] [--setting KEY=VALUE]... [--scenes "NAME..."] [--shots]
+#   check-replay.sh [--touches-show] [--parallel] [--setting KEY=VALUE]... [--scenes "NAME..."] [--shots]
 #                   [--events "ID:COUNT..."] [--save-dump TOOL [--save-has LINE]... [--save-lacks TEXT]...]
 #                   PROGRAM WORKDIR TOUCHES FRAMES LAST_LINE [HOST OPTIONS...]
-# LAST_LINE is the trace's last line. With --touches-show, a third run without the
+# LAST_LINE is the trace's last line. With --parallel the runs go side by side. With --touches-show, a third run without the
 # touches must end on another picture, so the touches did reach the program. Each
 # --setting is written into the fresh save (made by a one-frame run) before a run.
 # --scenes lists the scenes the frame lines name in order, each once, transitions left out.
@@ -15,6 +15,7 @@
 # begins with a --save-lacks text.
 set -u
 show=0
+parallel=0
 settings=""
 scenes=""
 shots=0
@@ -25,6 +26,7 @@ trap 'rm -f "$has_file" "$lacks_file"' EXIT
 while :; do
   case "${1:-}" in
     --touches-show) show=1; shift ;;
+    --parallel) parallel=1; shift ;;
     --setting) settings="$settings $2"; shift 2 ;;
     --scenes) scenes=$2; shift 2 ;;
     --shots) shots=1; shift ;;
@@ -44,7 +46,10 @@ rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
 : >"$work/no-touches"
 runs="1 2"
 [ "$show" = 1 ] && runs="1 2 3"
-for run in $runs; do
+# One run, given its number and the host options; its status goes into WORKDIR/rcN.
+run_one() {
+  run=$1
+  shift
   script=$touches
   [ "$run" = 3 ] && script=$work/no-touches
   if [ -n "$settings" ]; then
@@ -62,8 +67,18 @@ for run in $runs; do
   "$program" --headless --frames "$frames" --frame-size 90x160 --clock 1700000000 --touches "$script" \
     --writable-dir "$work/data$run" --trace "$work/trace$run" --screenshot "$work/shot$run.png" $shot_options "$@" \
     >"$work/log$run" 2>&1
-  rc=$?
-  [ "$rc" -eq 0 ] || { cat "$work/log$run"; fail "run $run exited with $rc"; }
+  echo $? >"$work/rc$run"
+}
+if [ "$parallel" = 1 ]; then
+  # Long runs side by side: each has its own save, trace and shots.
+  for run in $runs; do run_one "$run" "$@" & done
+  wait
+else
+  for run in $runs; do run_one "$run" "$@"; done
+fi
+for run in $runs; do
+  rc=$(cat "$work/rc$run" 2>/dev/null || echo none)
+  [ "$rc" = 0 ] || { cat "$work/log$run"; fail "run $run exited with $rc"; }
 done
 
 cmp "$work/trace1" "$work/trace2" || { diff "$work/trace1" "$work/trace2" | head -20; fail "the traces differ"; }

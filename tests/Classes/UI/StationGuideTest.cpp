@@ -9,6 +9,7 @@
 #include "Language/Language.h"
 #include "Layers/TutorialPanel.h"
 #include "Model/CommonSave.h"
+#include "UI/GalaxyMap.h"
 #include "StationFixture.h"
 #include "UI/MiniLoading.h"
 #include "UI/StationPanel.h"
@@ -81,6 +82,8 @@ TEST_F(StationGuideTest, TapsWalkTheGuideThroughTheHangarAndTheMapOnce) {
     EXPECT_EQ(bar()->guideStep(), 0);
     EXPECT_EQ(bar()->getChildByTag(Statusbar::kGuideLayerTag), nullptr);
     EXPECT_TRUE(bar()->menu()->isEnabled());
+    ASSERT_NE(GalaxyMap::getInstance(), nullptr);
+    EXPECT_TRUE(GalaxyMap::getInstance()->isEnabled()) << "the map the last step switched off takes taps again";
 }
 
 // Step 13 shows 0.3 s after step 12 is acknowledged; left alone it is acknowledged 30.5 s
