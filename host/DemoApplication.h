@@ -1,5 +1,5 @@
 #pragma once
-// The engine layer's own demo, run by the host until the game's application exists:
+// The engine layer's own demo, run by the host on --demo or in a build without the game:
 // a design resolution, a scene of moving nodes, and fades between such scenes.
 
 #include "engine/app/Application.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A dialog asking the player to rate the game in the store for a bonus, with a rate
-// button and a refusal button. Nothing in the game opens it yet.
+// button and a refusal button. Nothing in the game opens it.
 
 #include "engine/scene/Layer.h"
 

@@ -6,22 +6,9 @@
 #include "engine/actions/Action.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/ColorLayer.h"
 
 namespace eng {
-
-namespace {
-
-// The colour that covers the screen while the scenes swap.
-class FadeCover : public Node {
-public:
-    void draw(VisitContext& ctx) override {
-        // Until the renderer can fill rectangles the cover reports itself like any node.
-        if (ctx.renderer && displayedOpacity() > 0) ctx.renderer->drawNode(*this, ctx.world);
-    }
-};
-
-} // namespace
 
 Transition::Transition() { setTraceName(kTraceName); }
 
@@ -159,13 +146,10 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, Color3B col
 bool TransitionFade::init(float duration, Scene* scene, Color3B colour) {
     if (!initWith(duration, scene)) return false;
     colour_ = colour;
-    auto* cover = new FadeCover();
-    cover->setAnchorIgnored(true);
-    cover->setContentSize(contentSize());
-    cover->setColor(colour);
-    cover->setOpacity(0);
+    // The colour that covers the screen while the scenes swap.
+    ColorLayer* cover = ColorLayer::create(Color4B(colour.r, colour.g, colour.b, 0), contentSize().width,
+                                           contentSize().height);
     addChild(cover, 1);
-    cover->release();   // the tree holds it
     cover_ = cover;
     return true;
 }

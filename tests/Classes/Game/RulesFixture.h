@@ -42,17 +42,6 @@ constexpr const char* kSaveKey = "Rules#Key-07";
 constexpr int kHole = 100;
 constexpr int kHoleCost = 3;
 
-// Whether a source file of the game is still a skeleton: tests that need another
-// builder's work skip until it has landed.
-inline bool stillSkeleton(const std::string& relative) {
-    std::ifstream in(packagefiles::repositoryRoot() / relative);
-    std::string first;
-    std::getline(in, first);
-    return first.rfind("// Skeleton: to be built.", 0) == 0;
-}
-#define SKIP_UNTIL_BUILT(path) \
-    if (::rulestest::stillSkeleton(path)) GTEST_SKIP() << "needs " << (path) << ", still a skeleton here"
-
 class RulesTest : public BattleTest {
 protected:
     void SetUp() override {

@@ -15,9 +15,6 @@
 #include "engine/storage/FileSystem.h"
 #include "Classes/Model/TestDataLoader.h"
 
-// Still to come with the packaged language files: a check that every key holds the same
-// printf specifiers in "en" and "zh", since screens use some texts as formats.
-
 namespace {
 
 namespace fs = std::filesystem;

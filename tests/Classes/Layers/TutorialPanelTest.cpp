@@ -257,17 +257,9 @@ TEST_F(TutorialPanelTest, ATapAsTheStepTimesOutStillAcknowledgesItOnce) {
 }
 
 TEST_F(TutorialPanelTest, Step9SelectsTheThirdSkillButtonOnTheTapAndWhenItIsAcknowledged) {
-    // The captain's panel, or while it is not built a stand-in with its skill menu (1200)
-    // and third skill button (1004).
+    // The captain's panel: its skill menu (1200) holds the third skill button (1004).
     CaptainPanel* captainPanel = CaptainPanel::create(world->getCaptain());
-    if (!captainPanel) {
-        captainPanel = new CaptainPanel();
-        captainPanel->autorelease();
-        eng::MenuItemSprite* stand = eng::MenuItemSprite::create(eng::Node::create());
-        stand->setContentSize(Size(100, 60));
-        stand->setTag(1004);
-        captainPanel->addChild(eng::Menu::create({stand}), 10, 1200);
-    }
+    ASSERT_NE(captainPanel, nullptr);
     layer->addChild(captainPanel);
     layer->setCaptainPanel(captainPanel);
     auto* skill = captainPanel->getChildByTag(1200)->getChildByTagAs<eng::MenuItem>(1004);
@@ -294,8 +286,6 @@ TEST_F(TutorialPanelTest, Step9SelectsTheThirdSkillButtonOnTheTapAndWhenItIsAckn
 
 // Steps 4 to 6 start the build of slots 1 to 3, by a tap or when the step times out.
 TEST_F(TutorialPanelTest, TheBuildStepsStartTheirSlotsBuildEitherWay) {
-    SKIP_UNTIL_BUILT("Classes/Game/FighterBuilder.cpp", "Classes/Game/FighterSlot.cpp", "Classes/Game/GameMoney.cpp",
-                     "Classes/Game/FighterBuildTimer.cpp");
     std::vector<std::unique_ptr<FighterType>> types;
     for (int i = 1; i <= 3; ++i) {
         types.push_back(battletest::makeType("probe" + std::to_string(i), 1, 0));

@@ -37,7 +37,7 @@ std::string readFile(const fs::path& path) {
 }
 
 // Lines the loaders write when they refuse or fail something.
-bool isFailureLine(const std::string& line, bool languageLoaded) {
+bool isFailureLine(const std::string& line) {
     static const char* const marks[] = {
         "Assert failed", "FAILSE", "Failed", "failed", "refused", "Invalid", "Unknown", "No Stage Info!",
         "SaxParser:", "neither a finite", "are not read", "is not a unit file name", "out of range", "must come first",
@@ -45,7 +45,7 @@ bool isFailureLine(const std::string& line, bool languageLoaded) {
     for (const char* mark : marks) {
         if (line.find(mark) != std::string::npos) return true;
     }
-    return languageLoaded && line.find("no language text") != std::string::npos;
+    return line.find("no language text") != std::string::npos;
 }
 
 // The article numbers of each galaxy's collection sets in "Units/Collection", by galaxy
@@ -78,7 +78,6 @@ int fighterNumber(const std::string& name) {
 class PackagedMapsTest : public ::testing::Test {
 protected:
     ScrambledPackage package{"packaged-maps"};
-    bool languageLoaded = false;
     Language english;
     Language chinese;
 
@@ -89,28 +88,24 @@ protected:
             package.writeScrambled("Maps/" + entry.path().filename().string(), readFile(entry.path()));
 
         gLanguage.purge();
-        fs::path en = resources() / "Lang/lang.en";
-        fs::path zh = resources() / "Lang/lang.zh";
-        if (fs::exists(en) && fs::exists(zh)) {
-            std::string enText = readFile(en);
-            std::string zhText = readFile(zh);
-            english.load(enText.data(), static_cast<unsigned>(enText.size()), kLangEn);
-            chinese.load(zhText.data(), static_cast<unsigned>(zhText.size()), kLangZh);
-            gLanguage.load(enText.data(), static_cast<unsigned>(enText.size()), kLangEn);
-            languageLoaded = true;
-        }
+        std::string enText = readFile(resources() / "Lang/lang.en");
+        std::string zhText = readFile(resources() / "Lang/lang.zh");
+        ASSERT_FALSE(enText.empty());
+        ASSERT_FALSE(zhText.empty());
+        english.load(enText.data(), static_cast<unsigned>(enText.size()), kLangEn);
+        chinese.load(zhText.data(), static_cast<unsigned>(zhText.size()), kLangZh);
+        gLanguage.load(enText.data(), static_cast<unsigned>(enText.size()), kLangEn);
     }
     void TearDown() override { gLanguage.purge(); }
 
     void expectKey(const std::string& key) {
-        if (!languageLoaded) return;
         EXPECT_NE(nullptr, english[key.c_str()]) << "lang.en lacks " << key;
         EXPECT_NE(nullptr, chinese[key.c_str()]) << "lang.zh lacks " << key;
     }
 
     void expectNoFailures(const eng::LogCapture& log, const std::string& what) {
         for (const std::string& line : log.lines())
-            EXPECT_FALSE(isFailureLine(line, languageLoaded)) << what << ": " << line;
+            EXPECT_FALSE(isFailureLine(line)) << what << ": " << line;
     }
 
     // The rules every map of the game keeps, whatever its type.
@@ -250,7 +245,7 @@ TEST_F(PackagedMapsTest, EveryMapAndTheGalaxyFileLoad) {
                 EXPECT_EQ(LevelBonus::kAwardGem, b->name);
                 EXPECT_GT(b->amount, 0);
                 operators.insert(b->condition.op);
-                if (languageLoaded) { EXPECT_NE("", MapCondition::getConditionDesc(&b->condition)) << b->condition.key; }
+                EXPECT_NE("", MapCondition::getConditionDesc(&b->condition)) << b->condition.key;
             }
             EXPECT_LT(std::stoi(bonuses->getBonusAt(1)->condition.value.value()), map->getAward()->clearance_time);
 
@@ -283,7 +278,6 @@ TEST_F(PackagedMapsTest, EveryMapAndTheGalaxyFileLoad) {
 }
 
 TEST_F(PackagedMapsTest, LanguageKeysTheMapsName) {
-    if (!languageLoaded) GTEST_SKIP() << "no language files in Resources/Lang yet";
     for (const char* key : {"cond_kill_desc", "cond_loss_desc", "cond_time_desc", "destroy_the_enemy_base",
                             "map_tutorial", "galaxy_1", "galaxy_2", "galaxy_3", "blackhole_1", "blackhole_2"})
         expectKey(key);

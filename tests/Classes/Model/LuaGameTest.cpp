@@ -140,7 +140,6 @@ TEST_F(LuaBattleTest, TheFollowUpFunctionRunsWhenTheSpawnCycleEnds) {
 }
 
 TEST_F(LuaBattleTest, AScheduledSpawnRunsItsFunctionsOnTheLayer) {
-    SKIP_UNTIL_BUILT("Classes/Layers/GameLayer.cpp");
     world->setState(kGsPlay);
     ASSERT_TRUE(lua().runString(
         "order = ''; function w1() order = order .. '1' end; function w2() order = order .. '2' end"));

@@ -51,7 +51,6 @@ protected:
 };
 
 TEST_F(BattleEndResultTest, AWonStageKeepsItsMedalsAndTheWindowPaysTheJudgesGems) {
-    SKIP_UNTIL_BUILT("Classes/Game/GameEnd.cpp", "Classes/Game/GameJudge.cpp", "Classes/Layers/GameLayer.cpp");
     ASSERT_TRUE(gData.unlockGalaxy(1, 4, -1));
     endBattle(true, 2, 5);
     EXPECT_EQ(judge->getMedalResult(), 3);
@@ -61,7 +60,6 @@ TEST_F(BattleEndResultTest, AWonStageKeepsItsMedalsAndTheWindowPaysTheJudgesGems
 }
 
 TEST_F(BattleEndResultTest, ALostStageSavesNothingAndPaysNothing) {
-    SKIP_UNTIL_BUILT("Classes/Game/GameEnd.cpp", "Classes/Game/GameJudge.cpp", "Classes/Layers/GameLayer.cpp");
     ASSERT_TRUE(gData.unlockGalaxy(1, 4, -1));
     const int before = gData.getStageScore(1, 4);
     endBattle(false, 1, 0);
@@ -70,7 +68,6 @@ TEST_F(BattleEndResultTest, ALostStageSavesNothingAndPaysNothing) {
 }
 
 TEST_F(BattleEndResultTest, AnEndlessRunKeepsItsBestTimeAndPaysItsGems) {
-    SKIP_UNTIL_BUILT("Classes/Game/GameEnd.cpp", "Classes/Game/GameJudge.cpp", "Classes/Layers/GameLayer.cpp");
     startBattle(100, 0, {});
     endBattle(false, 6, 40);
     EXPECT_EQ(gData.getEndlessTime(100), 400);

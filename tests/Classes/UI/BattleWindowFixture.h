@@ -6,14 +6,10 @@
 // recorded instead of loading anything. Windows are added to the layer
 // at z 30000 as the battle layer adds them. The teardown deletes what the scene director
 // has not deleted already and checks that nothing outlives the battle.
-//
-// Parts of the battle that other work still builds are stubs whose first line says so;
-// tests that need one of them skip, naming it, until it is built.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,22 +37,6 @@
 #include "engine/ui/MenuItem.h"
 
 namespace windowtest {
-
-// The files of the list that are still stubs, for a skip message; empty when all are built.
-inline std::string unbuilt(std::initializer_list<const char*> files) {
-    std::string out;
-    for (const char* file : files) {
-        const std::string text = packagefiles::read(packagefiles::repositoryRoot() / file);
-        if (text.rfind("// Skeleton: to be built.", 0) == 0)
-            out += (out.empty() ? "" : ", ") + std::string(file);
-    }
-    return out;
-}
-#define SKIP_UNTIL_BUILT(...)                                                               \
-    do {                                                                                    \
-        const std::string missing_ = ::windowtest::unbuilt({__VA_ARGS__});                  \
-        if (!missing_.empty()) GTEST_SKIP() << "needs what is still a stub: " << missing_;  \
-    } while (0)
 
 // A battle layer whose captain panel the test provides.
 class TestGameLayer : public GameLayer {

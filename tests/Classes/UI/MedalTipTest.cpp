@@ -229,9 +229,8 @@ TEST_F(MedalTipTest, ItHearsTheBattleOnlyWhileOnStage) {
     EXPECT_EQ(MedalTip::getInstance(), nullptr);
 }
 
-// With the real judge: a medal the panel greyed is a bonus the judge does not pay.
+// A medal the panel greyed is a bonus the judge does not pay.
 TEST_F(MedalTipTest, TheJudgeAgreesWithTheGreyMedals) {
-    SKIP_UNTIL_BUILT("Classes/Game/GameJudge.cpp");
     MedalTip* tip = build({"+Gem:50%:$Ruin", "+Gem:20v:@Time<=600", "+Gem:10v:@Loss<3"});
     time(10, 0);
     lost(2);

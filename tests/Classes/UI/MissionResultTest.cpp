@@ -320,7 +320,6 @@ TEST_F(MissionResultTest, NothingIsChargedForAStageTheDirectorWouldNotStart) {
 }
 
 TEST_F(MissionResultTest, ARestartAfterThirtySecondsCostsEnergy) {
-    SKIP_UNTIL_BUILT("Classes/Game/GameEnd.cpp");
     world->getClock().set(0, 45, 0);
     wonFirstClear();
     judge->replay = 1;

@@ -133,7 +133,6 @@ TEST_F(PauseLayerTest, ARestartCancelledChangesNothing) {
 }
 
 TEST_F(PauseLayerTest, ALaterRestartIsPaidWithAFlyingEnergyIcon) {
-    SKIP_UNTIL_BUILT("Classes/Game/GameEnd.cpp");
     world->getClock().set(0, 45, 0);
     PauseLayer* w = pause();
     ASSERT_NE(w->getRestartEnergyIcon(), nullptr);
@@ -180,9 +179,8 @@ TEST_F(PauseLayerTest, LeavingTheBlackHoleEndsTheRunInsteadOfLeavingTheBattle) {
     expectDirectorNotAsked();
 }
 
-// With the end of battle and the battle layer built: the run is judged and its result shown.
+// Leaving the black hole ends the run: it is judged and its result shown.
 TEST_F(PauseLayerTest, LeavingTheBlackHoleShowsTheJudgedResult) {
-    SKIP_UNTIL_BUILT("Classes/Game/GameEnd.cpp", "Classes/Game/GameJudge.cpp", "Classes/Layers/GameLayer.cpp");
     startBattle(100, 0, {});
     PauseLayer* w = pause();
     tapItem(w->getLeaveButton());

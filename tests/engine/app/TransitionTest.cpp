@@ -80,6 +80,8 @@ TEST_F(TransitionTest, FadeCallsHooksInOrderAndFinishesOnFrameTwelve) {
 TEST_F(TransitionTest, CoverFadesInOverTheOldSceneThenOutOverTheNew) {
     NullRenderer renderer;
     d.setRenderer(&renderer);
+    d.attachView(Size(320, 480));
+    d.setDesignResolution(Size(320, 480), ResolutionPolicy::ShowAll);
     TransitionFade* fade = startFadeFromAToB();
     EXPECT_EQ(fade->coverColor(), Color3B(10, 20, 30));
     EXPECT_EQ(fade->coverOpacity(), 0);
@@ -98,8 +100,11 @@ TEST_F(TransitionTest, CoverFadesInOverTheOldSceneThenOutOverTheNew) {
     EXPECT_EQ(opacity[5], 255);   // halfway: fully covered, the new scene underneath
     for (int i = 6; i < 11; ++i) EXPECT_LT(opacity[i], opacity[i - 1]) << "frame " << i + 1;
     EXPECT_GT(opacity[10], 0);
-    // Each transition frame drew one scene and the cover.
-    EXPECT_EQ(renderer.lastFrameDrawCount(), 2u);
+    // Each transition frame drew one scene and the cover's two triangles of its colour.
+    EXPECT_EQ(renderer.lastFrameDrawCount(), 1u);
+    EXPECT_EQ(renderer.lastFrameStats().triangles, 2u);
+    ASSERT_NE(fade->cover(), nullptr);
+    EXPECT_EQ(fade->cover()->contentSize(), Size(320, 480)) << "the cover fills the screen";
 }
 
 TEST_F(TransitionTest, FadeAsTheFirstSceneHasNothingToLeave) {
