@@ -49,8 +49,9 @@ die() {
 
 mark() { wc -l <"$trace"; }
 # Waits up to SECONDS (default 20) for a frame line after line FROM on which the awk
-# condition COND holds, and prints it. COND sees frame and scene, and on battle lines
-# state, clock, money and own (live own units).
+# condition COND holds, and keeps it in $found (no subshell, so a failure ends the
+# run). COND sees frame and scene, and on battle lines state, clock, money and own
+# (live own units). "expect" prints the line too.
 wait_until() {
   cond=$1 from=$2 seconds=${3:-20}
   tries=$((seconds * 10))
@@ -62,12 +63,19 @@ wait_until() {
         if (NF > 3) { state = v["state"]; clock = v["clock"]; money = v["money"]; own = v["own"] }
         if ('"$cond"') { print; exit }
       }')
-    [ -n "$line" ] && { printf '%s\n' "$line"; return 0; }
+    [ -n "$line" ] && { found=$line; return 0; }
     kill -0 "$pid" 2>/dev/null || die "the game quit while waiting for: $cond"
     sleep 0.1
     tries=$((tries - 1))
   done
   die "no frame line where $cond within $seconds s"
+}
+expect() { wait_until "$@"; printf '%s\n' "$found"; }
+# Waits until N more frames have run: the game's animations go by frames, so a busy
+# machine only makes the wait longer.
+frames() {
+  now=$(tail -n 50 "$trace" | awk '$1 == "F" { f = $2 } END { print f + 0 }')
+  wait_until "frame >= $now + $1" "$(mark)" 30
 }
 # A value of the last battle line: field NAME (state, clock, money, own) or the frame.
 last() {
@@ -113,37 +121,37 @@ shot() {
 step() { echo "- $*"; }
 
 step "the opening, then the title by a click"
-wait_until 'scene == "opening"' 0 >/dev/null
+wait_until 'scene == "opening"' 0
 shot opening
 at=$(mark); click 320 500
-wait_until 'scene == "title"' "$at"
-sleep 0.5; shot title
+expect 'scene == "title"' "$at"
+frames 10; shot title
 step "the title's click leads to the station"
 at=$(mark); click 320 500
-wait_until 'scene == "station"' "$at" 30
-sleep 1
+expect 'scene == "station"' "$at" 30
+frames 30
 step "the window made wider than the design: bars at the sides"
 xdotool windowsize "$wid" 720 900
-sleep 1; shot galaxy-wide
+frames 15; shot galaxy-wide
 xdotool getwindowgeometry "$wid" | grep -q "Geometry: 720x900" || die "the window was not resized"
 step "the first galaxy's stage list, and stage 1's start"
 click 146 542
-sleep 1.5; shot stages
+frames 60; shot stages
 at=$(mark); click 497 936
-wait_until 'scene == "loading"' "$at" >/dev/null
-wait_until 'scene == "battle" && state == 1' "$at" 40
-sleep 0.5; shot battle
+wait_until 'scene == "loading"' "$at"
+expect 'scene == "battle" && state == 1' "$at" 40
+frames 15; shot battle
 
 step "the gatherer and the gun fighter from the build bar"
 # The stage's own collectors are out by the battle's second second.
-wait_until 'scene == "battle" && clock >= 2' "$at" >/dev/null
+wait_until 'scene == "battle" && clock >= 2' "$at"
 money=$(last money) own=$(last own)
 at=$(mark); quick_click 203 95
-wait_until "scene == \"battle\" && money <= $money - 50" "$at"
+expect "scene == \"battle\" && money <= $money - 50" "$at"
 money=$(last money)
 at=$(mark); quick_click 300 95
-wait_until "scene == \"battle\" && money <= $money - 100" "$at"
-wait_until "scene == \"battle\" && own >= $own + 2" "$at" 30
+expect "scene == \"battle\" && money <= $money - 100" "$at"
+expect "scene == \"battle\" && own >= $own + 2" "$at" 30
 shot builds
 
 step "the map dragged, and a press let go outside the window"
@@ -154,45 +162,47 @@ for y in 750 700 650 600 550 500; do
   set -- $(to_window 320 $y); xdotool mousemove --window "$wid" "$1" "$2" sleep 0.05
 done
 xdotool mouseup 1
-sleep 1; shot after-drag
+frames 30; shot after-drag
 set -- $(to_window 320 300)
 xdotool mousemove --window "$wid" "$1" "$2" mousedown 1 sleep 0.1 mousemove 5 5 sleep 0.1 mouseup 1
-sleep 0.5
+frames 15
 money=$(last money)
 at=$(mark); quick_click 203 95
-wait_until "scene == \"battle\" && money <= $money - 50" "$at"
+expect "scene == \"battle\" && money <= $money - 50" "$at"
 
 step "pause: the pause window, the battle stands still"
 at=$(mark); click 590 749
-wait_until 'scene == "battle" && state == 2' "$at" >/dev/null
-sleep 1; shot paused
+wait_until 'scene == "battle" && state == 2' "$at"
+frames 30; shot paused
 clock=$(last clock)
-sleep 1.5
+frames 45
 [ "$(last state)" = 2 ] && [ "$(last clock)" = "$clock" ] || die "the paused battle ran on"
 step "back to the battle from the pause window"
 at=$(mark); click 320 539
-wait_until "scene == \"battle\" && state == 1 && clock >= $clock + 2" "$at"
-sleep 0.5; shot resumed
+expect "scene == \"battle\" && state == 1 && clock >= $clock + 2" "$at"
+frames 15; shot resumed
 
-# The battle clock counts whole seconds; at double speed 30 frames hold two of them.
-frames_for_two_seconds() {
+# The battle clock counts whole seconds: at double speed one of them takes 15 frames.
+frames_per_second() {
   from=$(mark)
-  c=$(wait_until 'scene == "battle"' "$from" | awk '{ split($5, kv, "="); print kv[2] }')
-  f1=$(wait_until "scene == \"battle\" && clock >= $c + 1" "$from" | awk '{ print $2 }')
-  f2=$(wait_until "scene == \"battle\" && clock >= $c + 3" "$from" 30 | awk '{ print $2 }')
-  echo $((f2 - f1))
+  wait_until 'scene == "battle"' "$from"
+  c=$(printf '%s\n' "$found" | awk '{ split($5, kv, "="); print kv[2] }')
+  wait_until "scene == \"battle\" && clock >= $c + 1" "$from"
+  f1=$(printf '%s\n' "$found" | awk '{ print $2 }')
+  wait_until "scene == \"battle\" && clock >= $c + 2" "$from"
+  f2=$(printf '%s\n' "$found" | awk '{ print $2 }')
+  n=$((f2 - f1))
 }
 step "double speed"
-at=$(mark); click 590 679
-wait_until 'scene == "battle"' "$at" >/dev/null
-sleep 0.5; shot double-speed
-frames=$(frames_for_two_seconds)
-[ "$frames" -ge 28 ] && [ "$frames" -le 32 ] || die "at double speed two battle seconds took $frames frames"
+click 590 679
+frames 5; shot double-speed
+frames_per_second
+[ "$n" -ge 14 ] && [ "$n" -le 16 ] || die "at double speed a battle second took $n frames"
 step "back to normal speed"
 click 590 679
-sleep 0.3
-frames=$(frames_for_two_seconds)
-[ "$frames" -ge 58 ] && [ "$frames" -le 62 ] || die "at normal speed two battle seconds took $frames frames"
+frames 5
+frames_per_second
+[ "$n" -ge 29 ] && [ "$n" -le 31 ] || die "at normal speed a battle second took $n frames"
 shot normal-speed
 
 step "stopped: the game saves on leaving"
