@@ -44,6 +44,13 @@
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+// As in the test programs (tests/support/TestMain.cpp): the sanitizer runtime misreads a dynamic
+// TLS block of the software GL driver's compiler now and then and dies in the leak check at exit;
+// on today's glibc its TLS interception records nothing else, so no leak coverage is lost.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 30;
