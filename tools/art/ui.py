@@ -5,6 +5,7 @@ import math
 
 from PIL import Image, ImageDraw
 
+import bases
 from artlib import (Canvas, ENEMY, GOLD, GREEN, OWN, PURPLE, mix, radial, rgba, shade,
                     vgradient)
 
@@ -382,43 +383,15 @@ def write_battle(out):
 
 # ---------------------------------------------------------------- map pieces
 
-def station(w, h, pal, gem=False):
-    c = Canvas(w, h)
-    c.poly_u([(0.5, 0.02), (0.95, 0.3), (0.95, 0.7), (0.5, 0.98), (0.05, 0.7), (0.05, 0.3)],
-             fill=rgba(shade(pal["hull"], 0.7)), outline=rgba(pal["light"]), width=2.5)
-    c.poly_u([(0.5, 0.14), (0.84, 0.35), (0.84, 0.65), (0.5, 0.86), (0.16, 0.65), (0.16, 0.35)],
-             fill=rgba(pal["hull"]), outline=rgba(pal["dark"]), width=1.5)
-    for a in range(0, 360, 60):
-        x = 0.5 + 0.38 * math.cos(math.radians(a))
-        y = 0.5 + 0.38 * math.sin(math.radians(a))
-        c.ellipse_u(x - 0.03, y - 0.03, x + 0.03, y + 0.03, fill=rgba(pal["glow"]))
-    c.ellipse_u(0.34, 0.34, 0.66, 0.66, fill=rgba(pal["glow"] if not gem else (140, 110, 240)),
-                outline=rgba(pal["dark"]), width=1.5)
-    return c.final()
-
-
-def door(w, h, pal):
-    c = Canvas(w, h)
-    c.rect_px(0.5, 0.5, w - 0.5, h - 0.5, fill=rgba(shade(pal["hull"], 0.6)), outline=rgba(pal["dark"]), width=1.5,
-              radius=2)
-    for i in range(4):
-        y = h * (0.15 + i * 0.2)
-        c.rect_px(3, y, w - 3, y + h * 0.08, fill=rgba(pal["light"], 160), radius=1)
-    return c.final()
-
-
 def write_map(out):
     b = "img/base/"
-    for prefix, pal in (("JiDi", OWN), ("DiJiDI", ENEMY)):
-        out.save(b + prefix + "_BG.png", station(240, 200, pal))
-        out.save(b + prefix + "_BloodSlot.png", bar(120, 12, None, back=True))
-        out.save(b + prefix + "_BloodCount.png", bar(116, 8, GREEN if pal is OWN else RED))
-        out.save(b + prefix + "_MenL.png", door(40, 56, pal))
-        c = Canvas(280, 280, ss=1)
-        c.img = radial(280, 280, shade(pal["hull"], 0.5), shade(pal["hull"], 0.3), 150, 0, power=1.5)
-        out.save(b + prefix + "_PlatformBG.png", c.img)
-    out.save(b + "DiJiDI_MenR.png", door(40, 56, ENEMY).transpose(Image.FLIP_LEFT_RIGHT))
-    out.save(b + "JiDi_Gem.png", icon_spar(64))
+    bases.write_all(out)
+    # The ore intake's crystal, standing in the middle of the hull's intake ring.
+    c = Canvas(56, 56)
+    c.img = radial(56 * c.ss, 56 * c.ss, (200, 180, 255), (120, 90, 220), 150, 0, power=1.2)
+    layer = icon_spar(44).resize((44 * c.ss, 44 * c.ss), Image.LANCZOS)
+    c.img.alpha_composite(layer, (6 * c.ss, 4 * c.ss))
+    out.save(b + "JiDi_Gem.png", c.final())
     # black hole (enemy gate) and the gem planet
     s = 160
     c = Canvas(s, s, ss=1)
