@@ -30,6 +30,8 @@ struct World {
         eng::setLogSink([](const std::string&) {});
         index.setBounds(eng::Size(640, 2000));
         all.attachIndex(&index);
+        own.attachIndex(&index);
+        enemy.attachIndex(&index);
         std::mt19937 rng(7);
         for (int i = 0; i < n; ++i) {
             auto* u = new BenchUnit(i % 2);

@@ -140,6 +140,13 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
                 return false;
             }
             o.touchesPath = value;
+        } else if (name == "--shots") {
+            if (!takeValue()) return false;
+            if (value.empty()) {
+                error = "--shots needs a folder";
+                return false;
+            }
+            o.shotsDir = value;
         } else if (name == "--trace") {
             if (!takeValue()) return false;
             if (value.empty()) {
@@ -175,6 +182,8 @@ std::string hostUsage(const std::string& program) {
            "  --clock SECONDS       start the engine's clock at this Unix time and move it\n"
            "                        exactly one frame time per frame (a replayable run)\n"
            "  --touches FILE        replay the touches and keys of FILE at their frames\n"
+           "  --shots DIR           write the pictures the touches file's shot lines ask for\n"
+           "                        into DIR, as NAME.png\n"
            "  --trace FILE          write one line per frame and per event dispatched to FILE\n"
            "  --demo                run the engine's demo scenes instead of the game\n"
            "  --help                show this text\n"

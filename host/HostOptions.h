@@ -27,6 +27,7 @@ struct HostOptions {
     bool clockSet = false;        // without it the engine's clock is the real one
     int64_t clockSeconds = 0;     // Unix seconds at start-up; the clock then moves by frames
     std::string touchesPath;      // empty: nothing replayed
+    std::string shotsDir;         // empty: the script's shot lines are not taken
     std::string tracePath;        // empty: no trace
 };
 

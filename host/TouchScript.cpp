@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -48,6 +49,18 @@ std::optional<float> coordinate(const std::string& s) {
     return static_cast<float>(v);
 }
 
+// A file name of its own in any folder: no separators, no leading dot, nothing a shell
+// or a file system would read differently.
+bool shotName(const std::string& s) {
+    if (s.empty() || s.size() > 100 || s[0] == '.') return false;
+    for (char c : s) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_' || c == '.';
+        if (!plain) return false;
+    }
+    return true;
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line.substr(0, line.find('#')));
     std::vector<std::string> out;
@@ -66,8 +79,11 @@ ScriptedInput input(uint64_t frame, Kind kind, eng::Vec2 point = {}) {
 
 } // namespace
 
-bool parseTouchScript(std::istream& in, std::vector<ScriptedInput>& out, std::string& error) {
+bool parseTouchScript(std::istream& in, std::vector<ScriptedInput>& out, std::vector<ScriptedShot>& shots,
+                      std::string& error) {
     std::vector<ScriptedInput> inputs;
+    std::vector<ScriptedShot> pictures;
+    std::map<std::string, size_t> shotLines;
     uint64_t lastFrame = 0;
     size_t lastFrameLine = 0;
     bool fingerDown = false;
@@ -91,7 +107,7 @@ bool parseTouchScript(std::istream& in, std::vector<ScriptedInput>& out, std::st
         if (*frame < lastFrame)
             return fail("frame " + w[0] + " comes before frame " + std::to_string(lastFrame) + " of line " +
                         std::to_string(lastFrameLine) + "; lines go in frame order");
-        if (w.size() < 2) return fail("frame " + w[0] + " has no action (down, move, up, tap or back)");
+        if (w.size() < 2) return fail("frame " + w[0] + " has no action (down, move, up, tap, back or shot)");
         const std::string& action = w[1];
 
         if (tapUp && *frame >= tapUp->frame) {
@@ -100,7 +116,16 @@ bool parseTouchScript(std::istream& in, std::vector<ScriptedInput>& out, std::st
             fingerDown = false;
         }
 
-        if (action == "back") {
+        if (action == "shot") {
+            if (w.size() < 3) return fail("shot needs a name");
+            if (w.size() > 3) return fail("unexpected '" + w[3] + "' after shot NAME");
+            if (!shotName(w[2]))
+                return fail("'" + w[2] + "' is not a shot name (letters, digits, '-', '_' and '.', not first)");
+            auto taken = shotLines.emplace(w[2], number);
+            if (!taken.second)
+                return fail("shot '" + w[2] + "' is taken already by line " + std::to_string(taken.first->second));
+            pictures.push_back({*frame, w[2]});
+        } else if (action == "back") {
             if (w.size() > 2) return fail("back takes nothing after it, not '" + w[2] + "'");
             inputs.push_back(input(*frame, Kind::BackKey));
         } else if (action == "down" || action == "move" || action == "up" || action == "tap") {
@@ -133,7 +158,7 @@ bool parseTouchScript(std::istream& in, std::vector<ScriptedInput>& out, std::st
                 fingerDown = true;
             }
         } else {
-            return fail("unknown action '" + action + "' (down, move, up, tap or back)");
+            return fail("unknown action '" + action + "' (down, move, up, tap, back or shot)");
         }
         lastFrame = *frame;
         lastFrameLine = number;
@@ -144,10 +169,12 @@ bool parseTouchScript(std::istream& in, std::vector<ScriptedInput>& out, std::st
     }
     if (tapUp) inputs.push_back(*tapUp);
     out = std::move(inputs);
+    shots = std::move(pictures);
     return true;
 }
 
-bool loadTouchScript(const std::string& path, std::vector<ScriptedInput>& out, std::string& error) {
+bool loadTouchScript(const std::string& path, std::vector<ScriptedInput>& out, std::vector<ScriptedShot>& shots,
+                     std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         error = "cannot read " + path + ": it is a folder";
@@ -159,7 +186,7 @@ bool loadTouchScript(const std::string& path, std::vector<ScriptedInput>& out, s
         return false;
     }
     std::string why;
-    if (!parseTouchScript(in, out, why)) {
+    if (!parseTouchScript(in, out, shots, why)) {
         error = path + ": " + why;
         return false;
     }
@@ -174,6 +201,12 @@ size_t TouchScript::postFor(uint64_t frame) {
         ++posted;
     }
     return posted;
+}
+
+std::vector<std::string> TouchScript::shotsFor(uint64_t frame) {
+    std::vector<std::string> names;
+    while (nextShot_ < shots_.size() && shots_[nextShot_].frame <= frame) names.push_back(shots_[nextShot_++].name);
+    return names;
 }
 
 } // namespace host

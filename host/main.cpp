@@ -199,7 +199,31 @@ struct RunResult {
     uint64_t drawn = 0;      // of those, frames that reached the surface
     uint64_t readBack = 0;   // frames read back for the screenshot
     bool captured = false;   // `last` holds the last frame drawn
+    uint64_t shots = 0;      // the script's shots written
+    bool shotFailed = false; // one could not be taken or written (logged)
 };
+
+// The script's shots of a frame, read back before the frame is shown (a window's back
+// buffer is undefined after that). A frame that drew nothing has no picture to give.
+void takeShots(const std::vector<std::string>& names, uint64_t frame, bool drawn, host::HostSurface& surface,
+               const std::string& folder, RunResult& r) {
+    if (names.empty()) return;
+    eng::Image picture;
+    const bool read = drawn && surface.capture(picture);
+    for (const std::string& name : names) {
+        const std::string path = (fs::path(folder) / (name + ".png")).string();
+        std::string why;
+        if (!read) {
+            eng::log("voidmantle: shot %s: frame %llu drew nothing", name.c_str(), static_cast<unsigned long long>(frame));
+            r.shotFailed = true;
+        } else if (!eng::writePng(path, picture, &why)) {
+            eng::log("voidmantle: shot %s: cannot write %s: %s", name.c_str(), path.c_str(), why.c_str());
+            r.shotFailed = true;
+        } else {
+            ++r.shots;
+        }
+    }
+}
 
 // Frame n (from 1) is the n-th director step: the script's inputs for it are posted
 // just before it, and its trace line written just after.
@@ -231,7 +255,9 @@ RunResult runFrames(eng::Application& app, host::HostSurface& surface, host::Des
         director.mainLoop(kFrameSeconds);
         r.frames = frame;
         trace.frameDone(frame, runningSceneName(), battleTrace());
-        if (director.frameCount() != before) {
+        const bool drawn = director.frameCount() != before;
+        if (!options.shotsDir.empty()) takeShots(touches.shotsFor(frame), frame, drawn, surface, options.shotsDir, r);
+        if (drawn) {
             ++r.drawn;
             if (captureEachFrame && surface.capture(last)) {
                 r.captured = true;
@@ -306,9 +332,15 @@ int main(int argc, char** argv) {
     host::TouchScript touches;
     if (!options.touchesPath.empty()) {
         std::vector<host::ScriptedInput> inputs;
-        if (!host::loadTouchScript(options.touchesPath, inputs, why)) return failure("--touches: " + why, 2);
-        touches = host::TouchScript(std::move(inputs));
+        std::vector<host::ScriptedShot> shots;
+        if (!host::loadTouchScript(options.touchesPath, inputs, shots, why)) return failure("--touches: " + why, 2);
+        if (!shots.empty() && options.shotsDir.empty())
+            eng::log("voidmantle: the %zu shot line(s) of %s are not taken without --shots", shots.size(),
+                     options.touchesPath.c_str());
+        touches = host::TouchScript(std::move(inputs), std::move(shots));
     }
+    if (!options.shotsDir.empty() && !host::canWriteIn(options.shotsDir, why))
+        return failure("--shots: cannot write in '" + options.shotsDir + "': " + why);
     host::FrameTrace trace;
     if (!options.tracePath.empty() && !trace.open(options.tracePath, why)) return failure("--trace: " + why, 2);
     // Before anything starts: the game seeds its generator from this clock at start-up.
@@ -335,6 +367,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<host::HostSurface> surface = host::HostSurface::open(request);
     if (!options.screenshotPath.empty() && !surface->canCapture())
         return failure("--screenshot: nothing is drawn without an OpenGL ES context, so there is no frame to write");
+    if (!options.shotsDir.empty() && !surface->canCapture())
+        return failure("--shots: nothing is drawn without an OpenGL ES context, so there are no frames to write");
 
     auto& director = eng::Director::instance();
     director.attachView(surface->frameSize());
@@ -364,6 +398,14 @@ int main(int argc, char** argv) {
             if (touches.remaining() > 0)
                 eng::log("voidmantle: %zu scripted input(s) come after the last frame and were not replayed",
                          touches.remaining());
+            if (!options.shotsDir.empty()) {
+                if (touches.shotsRemaining() > 0)
+                    eng::log("voidmantle: %zu shot(s) come after the last frame and were not taken",
+                             touches.shotsRemaining());
+                eng::log("voidmantle: %llu shot(s) written to %s", static_cast<unsigned long long>(result.shots),
+                         options.shotsDir.c_str());
+                if (result.shotFailed) status = 1;
+            }
             std::string readBack;
             if (!options.screenshotPath.empty())
                 readBack = ", " + std::to_string(result.readBack) + " read back for the screenshot";

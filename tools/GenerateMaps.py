@@ -24,13 +24,16 @@ TOTAL = GALAXIES * STAGES
 # Enemy-only fighter bands (type ids; the unit files are "Units/ef<id>").
 ATTACKERS = 100   # 100-159, pairs of kind a (even) and kind s (odd)
 GUARDIANS = 160   # 160-179
-REPAIRERS = 180   # 180-199
+REPAIRERS = 180   # 180-199, guards of no map: the waves send attackers only
 ELITES = 200      # 200-219
-MAX_FIGHTER_LEVEL = 8   # the highest level a finite map asks of an "ef" file
 
 # Maps that call a giant, and when (battle milliseconds).
-GIANTS = {(1, 10): ("giant1", 240000), (2, 5): ("giant2", 210000), (2, 10): ("giant2", 200000),
-          (3, 5): ("giant1", 180000), (3, 10): ("giant2", 170000)}
+GIANTS = {(1, 10): ("giant1", 240000), (2, 5): ("giant2", 210000), (2, 10): ("giant2", 230000),
+          (3, 5): ("giant1", 220000), (3, 10): ("giant2", 240000)}
+
+# The tutorial's three build steps (its collector, gun fighter and missile fighter at the
+# tutorial's levels cost 66, 155 and 185) are paid from the money it starts with.
+TUTORIAL_MONEY = 450
 
 # Level bonus forms in turn, so every operator of the grammar is in use.
 BASE_CONDITIONS = ["$Ruin", "$Ruin", "@Ruin=1", "$Ruin", "@Ruin!=0", "$Ruin", "@Ruin>=1"]
@@ -53,14 +56,19 @@ def scale(k, low, high):
     return low + (high - low) * (k - 1) // (TOTAL - 1)
 
 
+def enemy_level(k):
+    """The level of a stage's enemy fighters: about the level a player's fighters have
+    reached there by spending the gems of the stages before (one level every four stages)."""
+    return 1 + (k - 1) // 4
+
+
 def fighters_of_stage(k):
-    level = scale(k, 1, MAX_FIGHTER_LEVEL)
+    """The attackers the waves send (the wave AI sends attackers only), then the guards."""
+    level = enemy_level(k)
     pair = ATTACKERS + 2 * (k - 1)
     fighters = [(pair, level), (pair + 1, level)]
     if k > 1:
         fighters.append((pair - 2, level))
-    if k >= 4:
-        fighters.append((REPAIRERS + scale(k, 0, 19) , level))
     if k >= 8:
         fighters.append((ELITES + (k - 8) * 19 // (TOTAL - 8), max(1, level - 1)))
     guard = GUARDIANS + scale(k, 0, 19)
@@ -72,7 +80,7 @@ def fighters_of_stage(k):
 def guard_groups(k, guards, rng):
     """Four groups of cells in the enemy's half of the grid. The last group of a map is never
     drawn, so it repeats the first."""
-    count = min(1 + k // 5, 7)
+    count = min(1 + k // 6, 5)
     groups = []
     for _ in range(3):
         cells = rng.sample([(c, r) for c in range(1, 7) for r in range(14, 21)], count)
@@ -85,8 +93,11 @@ def guard_groups(k, guards, rng):
 
 
 def mineral_cells(k, rng):
+    """Deposits near the own station on the first stages, farther out (and so on the
+    enemy's way) later on."""
     count = 3 if k < 10 else 4
-    cells = rng.sample([(c, r) for c in range(1, 7) for r in range(2, 10)], count)
+    far = min(4 + k // 6, 8)
+    cells = rng.sample([(c, r) for c in range(1, 7) for r in range(2, far + 1)], count)
     return ",".join("%d,%d" % cr for cr in sorted(cells, key=lambda cr: (cr[1], cr[0])))
 
 
@@ -135,8 +146,8 @@ def finite_map(g, s, name_key=None, k=None, background=None, tutorial=False):
 
     map_attrs = [("name", name_key or "galaxy_%d" % g), ("stage", s), ("size", "640;%d" % height),
                  ("file", "map_image/map-%d.ccbi" % background), ("galaxy", g), ("type", "finite"),
-                 ("mineral", 300 if not tutorial else 400), ("init_collect", 2),
-                 ("skill_rate", 8 if k < 15 else 6), ("ore_rate", 800 + 20 * k)]
+                 ("mineral", 300 + 10 * (k - 1) if not tutorial else TUTORIAL_MONEY), ("init_collect", 2),
+                 ("skill_rate", 8 if k < 15 else 6), ("ore_rate", 1500 + 40 * k)]
     if giant:
         map_attrs.append(("boss", giant[0]))
 
@@ -147,17 +158,19 @@ def finite_map(g, s, name_key=None, k=None, background=None, tutorial=False):
     minerals = mineral_cells(k, rng) if not tutorial else "2,3,5,3,3,6"
     crystals = "1,160,%d,2,480,%d," % (900 + 20 * k, 1000 + 20 * k)
 
-    first_wave = 12000 - 200 * k if not tutorial else 20000
+    # The first wave comes later and waves are smaller and rarer on the first stages.
+    first_wave = 30000 - 500 * (k - 1) if not tutorial else 20000
     boss_time = giant[1] if giant else 0
-    interval = 16000 - 300 * k if not tutorial else 18000
-    size_limit = 3 + k // 5 if not tutorial else 2
-    cap = 6 + k // 3
-    strength = 20 + 2 * k if not tutorial else 10
+    interval = 18000 - 150 * (k - 1) if not tutorial else 18000
+    # Each of the three steps up (levels, wave size, cap) comes on a stage of its own.
+    size_limit = min(2 + (k + 1) // 8, 4) if not tutorial else 2
+    cap = 4 + (k + 4) // 6
+    strength = 10 + 2 * k if not tutorial else 10
     ai = "%d,%d,%d,0,%d,%d,%d" % (first_wave, boss_time, interval, size_limit, cap, strength)
 
-    reward = [("kills", kills), ("kill_base_award", 8 + k), ("kill_tune", 1), ("losses", 8),
-              ("loss_base_award", 8 + k), ("loss_tune", 1), ("clearance_time", clearance),
-              ("time_base_award", 10 + k), ("time_tune", 1)]
+    reward = [("kills", kills), ("kill_base_award", 8 + 2 * k), ("kill_tune", 1), ("losses", 8),
+              ("loss_base_award", 8 + 2 * k), ("loss_tune", 1), ("clearance_time", clearance),
+              ("time_base_award", 10 + 2 * k), ("time_tune", 1)]
 
     text = '<?xml version="1.0" encoding="UTF-8"?>\n'
     text += "<map %s>\n" % attrs(map_attrs)
@@ -166,7 +179,7 @@ def finite_map(g, s, name_key=None, k=None, background=None, tutorial=False):
     text += element("crystal", [("data", minerals), ("amount", len(minerals.split(",")) // 2)],
                     [element("p", [("seq", crystals)], indent="    ")])
     text += element("bases", None, [
-        element("base", [("id", "my"), ("max_hp", 8000), ("defence", 10), ("explode_area", "40,30,560,200")],
+        element("base", [("id", "my"), ("max_hp", 8000 + 300 * (k - 1)), ("defence", 10), ("explode_area", "40,30,560,200")],
                 indent="    "),
         element("base", [("id", "ai"), ("max_hp", 5000 + 500 * (k - 1)), ("defence", 5 + k),
                          ("explode_area", "40,-230,560,200")], indent="    ")])

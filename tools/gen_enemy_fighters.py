@@ -10,9 +10,23 @@ Every file has levels 1 to 15, since maps may field any of them at any level (en
 maps use level 5). Run from anywhere: python3 tools/gen_enemy_fighters.py
 """
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fighter_points import muzzles as muzzle_list, thrusters as thruster_list  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Units")
 LEVELS = 15
+# Body sizes (the bound box; the body pictures are drawn at this size).
+ATTACKER_BOX = (56, 64)
+GUARDIAN_BOX = (70, 70)
+REPAIRER_BOX = (56, 60)
+# A guardian's shield covers it and the guardians on the cells next to it (102 apart).
+SHIELD_RADIUS = 120
+
+
+def box(size):
+    return "%d;%d" % size
 
 
 def num(v):
@@ -36,11 +50,11 @@ def scale(strength, level):
 
 def attacker(n, rank, elite):
     kind_a = n % 2 == 0
-    strength = (3.5 if elite else 1.0) + (0.10 if elite else 0.04) * rank
+    strength = (2.0 if elite else 1.0) + (0.04 if elite else 0.01) * rank
     if kind_a:
-        weapon, muzzles, rng, interval = ("bullet12" if elite else "bullet11"), "0,30,0", 210, 1300
+        weapon, muzzles, rng, interval = ("bullet12" if elite else "bullet11"), muzzle_list(1, *ATTACKER_BOX, 1), 210, 1300
     else:
-        weapon, muzzles, rng, interval = ("missile12" if elite else "missile11"), "-10,26,0,10,26,0", 280, 1900
+        weapon, muzzles, rng, interval = ("missile12" if elite else "missile11"), muzzle_list(2, *ATTACKER_BOX, 2), 280, 1900
 
     def level(lv):
         s = scale(strength, lv)
@@ -53,7 +67,7 @@ def attacker(n, rank, elite):
         if elite and kind_a:
             up += [("pierce_count", 2), ("pierce_range", 110)]
         up += [("build_time", 4000), ("build_cd", 1500), ("build_cost", round(90 * s)),
-               ("thruster", "0,-30,180"),
+               ("thruster", thruster_list(1 if kind_a else 2, *ATTACKER_BOX)),
                ("drop_gem", (4 if elite else 1) + lv // 3 + rank // 15),
                ("drop_ore", round(8 * s))]
         return [("animation", [("explode", "enemyEx")]),
@@ -63,7 +77,7 @@ def attacker(n, rank, elite):
     kind = "blood-a" if kind_a else "blood-s"
     desc = ("elite " if elite else "") + ("gun raider" if kind_a else "missile raider")
     atts = [("type", kind), ("desc", desc), ("can_attack", 1), ("can_move", 1),
-            ("bound_box", "56;64")]
+            ("bound_box", box(ATTACKER_BOX))]
     return atts, level
 
 
@@ -74,7 +88,7 @@ def guardian(n, rank):
         s = scale(strength, lv)
         up = [("max_hp", round(300 * s)), ("defence", round(4 * s)), ("attack", round(16 * s)),
               ("attack_range", 250 + 4 * lv), ("attack_interval", 1100 - 15 * lv), ("max_target", 1),
-              ("muzzles", "0,20,0"), ("armor", "%d,0" % round(6 * s)), ("guardian_conf", 24.0),
+              ("muzzles", muzzle_list(3, *GUARDIAN_BOX, 1)), ("armor", "%d,%d" % (round(6 * s), SHIELD_RADIUS)), ("guardian_conf", 24.0),
               ("build_time", 5000), ("build_cd", 2000), ("build_cost", round(140 * s)),
               ("drop_gem", 3 + lv // 3 + rank // 5), ("drop_ore", round(15 * s))]
         return [("animation", [("explode", "enemyEx")]),
@@ -82,7 +96,7 @@ def guardian(n, rank):
                 ("upgrade", up)]
 
     atts = [("type", "guardian"), ("desc", "enemy turret"), ("can_attack", 1), ("can_move", 0),
-            ("bound_box", "70;70")]
+            ("bound_box", box(GUARDIAN_BOX))]
     return atts, level
 
 
@@ -93,16 +107,16 @@ def repairer(n, rank):
         s = scale(strength, lv)
         up = [("max_hp", round(130 * s)), ("speed", float(95 + 2 * lv)), ("defence", round(2 * s)),
               ("heal_speed", round(6 * s)), ("heal_interval", 1100 - 20 * lv), ("range", 170),
-              ("max_target", 1), ("heal_all", 0), ("muzzles", "0,24,0"),
+              ("max_target", 1), ("heal_all", 0), ("muzzles", muzzle_list(4, *REPAIRER_BOX, 1)),
               ("build_time", 3500), ("build_cd", 1500), ("build_cost", round(80 * s)),
-              ("thruster", "0,-28,180"),
+              ("thruster", thruster_list(4, *REPAIRER_BOX)),
               ("drop_gem", 2 + lv // 3 + rank // 5), ("drop_ore", round(10 * s))]
         return [("animation", [("explode", "enemyEx")]),
                 ("weapon", [("ref", "heal11"), ("lv", weapon_level(lv))]),
                 ("upgrade", up)]
 
     atts = [("type", "repairer"), ("desc", "enemy repair ship"), ("can_heal", 1), ("can_move", 1),
-            ("bound_box", "56;60")]
+            ("bound_box", box(REPAIRER_BOX))]
     return atts, level
 
 

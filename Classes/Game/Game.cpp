@@ -67,6 +67,8 @@ bool isAttackerClass(int cls) { return cls == kFighterBloodA || cls == kFighterB
 
 Game::Game() : weaponFactory_(std::make_unique<WeaponFactory>()), animPlayer_(std::make_unique<AnimPlayer>(gAnimManager)) {
     allUnits_.attachIndex(&index_);
+    ownUnits_.attachIndex(&index_);
+    enemyUnits_.attachIndex(&index_);
     builder_.setWorld(this);
     clock_.reset();
 }

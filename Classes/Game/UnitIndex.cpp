@@ -9,7 +9,7 @@ constexpr float kEdgeMargin = 1.0f;
 constexpr int kMaxCellsPerSide = 4096;
 } // namespace
 
-UnitIndex::UnitIndex(float cellSize) : cellSize_(cellSize > 0 ? cellSize : kDefaultCellSize) { cells_.resize(1); }
+UnitIndex::UnitIndex(float cellSize) : cellSize_(cellSize > 0 ? cellSize : kDefaultCellSize) { cells_.resize(kLayers); }
 
 UnitIndex::~UnitIndex() { clear(); }
 
@@ -25,7 +25,7 @@ UnitIndex::ScratchLease::~ScratchLease() { --index_.depth_; }
 void UnitIndex::setBounds(eng::Size size) {
     std::vector<GameObj*> members;
     for (auto& cell : cells_)
-        for (GameObj* obj : cell) members.push_back(obj);
+        for (const Entry& e : cell) members.push_back(e.obj);
     for (GameObj* obj : members) unplace(obj);
 
     bounds_ = size;
@@ -36,8 +36,22 @@ void UnitIndex::setBounds(eng::Size size) {
     };
     columns_ = count(size.width);
     rows_ = count(size.height);
-    cells_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), {});
-    for (GameObj* obj : members) place(obj, cellOf(obj->position()));
+    cells_.assign(static_cast<size_t>(kLayers) * static_cast<size_t>(columns_) * static_cast<size_t>(rows_), {});
+    for (GameObj* obj : members) place(obj, layerOf(obj) * layerCells() + cellOf(obj->position()));
+}
+
+int UnitIndex::layerOf(const GameObj* obj) {
+    if (obj->listSlot(UnitList::kOwn) >= 0) return 0;
+    if (obj->listSlot(UnitList::kEnemy) >= 0) return 1;
+    return 2;
+}
+
+void UnitIndex::layersFor(const UnitList& list, int& first, int& last) {
+    switch (list.id()) {
+    case UnitList::kOwn: first = last = 0; break;
+    case UnitList::kEnemy: first = last = 1; break;
+    default: first = 0, last = kLayers - 1; break;
+    }
 }
 
 bool UnitIndex::inside(eng::Vec2 p) const {
@@ -57,18 +71,24 @@ int UnitIndex::rowOf(float y) const {
     return r >= static_cast<float>(rows_ - 1) ? rows_ - 1 : static_cast<int>(r);
 }
 
+UnitIndex::Entry UnitIndex::entryOf(GameObj* obj) const {
+    int layer = layerOf(obj);
+    long side = layer == 0 ? obj->listSlot(UnitList::kOwn) : layer == 1 ? obj->listSlot(UnitList::kEnemy) : -1;
+    return Entry{obj, obj->position(), obj->listSlot(UnitList::kAll), side};
+}
+
 void UnitIndex::place(GameObj* obj, int cell) {
     auto& list = cells_[static_cast<size_t>(cell)];
     obj->setIndexEntry(this, cell, static_cast<int>(list.size()));
-    list.push_back(obj);
+    list.push_back(entryOf(obj));
 }
 
 void UnitIndex::unplace(GameObj* obj) {
     auto& list = cells_[static_cast<size_t>(obj->indexCell())];
     int pos = obj->indexPosition();
-    GameObj* last = list.back();
+    const Entry last = list.back();
     list[static_cast<size_t>(pos)] = last;
-    last->setIndexPosition(pos);
+    last.obj->setIndexPosition(pos);
     list.pop_back();
     obj->setIndexEntry(nullptr, -1, -1);
 }
@@ -76,8 +96,19 @@ void UnitIndex::unplace(GameObj* obj) {
 void UnitIndex::insert(GameObj* obj) {
     if (!obj || obj->indexOwner() == this) return;
     if (UnitIndex* other = obj->indexOwner()) other->erase(obj);
-    place(obj, cellOf(obj->position()));
+    place(obj, layerOf(obj) * layerCells() + cellOf(obj->position()));
     ++members_;
+}
+
+void UnitIndex::refile(GameObj* obj) {
+    if (!obj || obj->indexOwner() != this) return;
+    int layer = layerOf(obj);
+    if (obj->indexCell() / layerCells() == layer) {
+        cells_[static_cast<size_t>(obj->indexCell())][static_cast<size_t>(obj->indexPosition())] = entryOf(obj);
+        return;
+    }
+    unplace(obj);
+    place(obj, layer * layerCells() + cellOf(obj->position()));
 }
 
 void UnitIndex::erase(GameObj* obj) {
@@ -88,56 +119,39 @@ void UnitIndex::erase(GameObj* obj) {
 
 void UnitIndex::clear() {
     for (auto& cell : cells_) {
-        for (GameObj* obj : cell) obj->setIndexEntry(nullptr, -1, -1);
+        for (const Entry& e : cell) e.obj->setIndexEntry(nullptr, -1, -1);
         cell.clear();
     }
     members_ = 0;
 }
 
 void UnitIndex::onMoved(GameObj* obj) {
-    int cell = cellOf(obj->position());
-    if (cell == obj->indexCell()) return;
-    unplace(obj);
-    place(obj, cell);
-}
-
-void UnitIndex::collect(const UnitList& list, int c0, int c1, int r0, int r1, std::vector<long>& out) const {
-    int id = list.id();
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
-            for (GameObj* obj : cells_[static_cast<size_t>(r * columns_ + c)]) {
-                long slot = obj->listSlot(id);
-                if (slot >= 0 && list.indexOf(obj) == slot) out.push_back(slot);
-            }
-}
-
-void UnitIndex::collectRing(const UnitList& list, int cx, int cy, int ring, std::vector<long>& out) const {
-    int c0 = cx - ring, c1 = cx + ring, r0 = cy - ring, r1 = cy + ring;
-    if (ring == 0) {
-        collect(list, cx, cx, cy, cy, out);
+    int cell = obj->indexCell() / layerCells() * layerCells() + cellOf(obj->position());
+    if (cell == obj->indexCell()) {
+        cells_[static_cast<size_t>(cell)][static_cast<size_t>(obj->indexPosition())].at = obj->position();
         return;
     }
-    // The ring's top and bottom rows, then its left and right columns without the corners.
-    int lc = std::max(c0, 0), hc = std::min(c1, columns_ - 1);
-    if (r0 >= 0) collect(list, lc, hc, r0, r0, out);
-    if (r1 < rows_) collect(list, lc, hc, r1, r1, out);
-    int lr = std::max(r0 + 1, 0), hr = std::min(r1 - 1, rows_ - 1);
-    if (lr <= hr) {
-        if (c0 >= 0) collect(list, c0, c0, lr, hr, out);
-        if (c1 < columns_) collect(list, c1, c1, lr, hr, out);
-    }
+    unplace(obj);
+    place(obj, cell);
 }
 
 void UnitIndex::gatherNear(const UnitList& list, eng::Vec2 p, float radius, std::vector<long>& out) const {
     float r = std::fabs(radius) + kEdgeMargin;
     int c0 = columnOf(p.x - r), c1 = columnOf(p.x + r);
     int r0 = rowOf(p.y - r), r1 = rowOf(p.y + r);
-    collect(list, c0, c1, r0, r1, out);
+    // Only those within the circle of the query and its margin: a caller's own test
+    // against the radius can take no other, and the cells' corners hold most of the rest.
+    const float limitSq = r * r;
+    forEachEntry(list, c0, c1, r0, r1, [&](const Entry& e) {
+        if (!(distSq(e.at, p) <= limitSq)) return;
+        long slot = slotIn(list, e);
+        if (slot >= 0) out.push_back(slot);
+    });
     std::sort(out.begin(), out.end());
 }
 
 int UnitIndex::cellCountNear(eng::Vec2 p, float radius) const {
-    if (!enabled_ || !inside(p)) return static_cast<int>(cells_.size());
+    if (!enabled_ || !inside(p)) return layerCells();
     float r = std::fabs(radius) + kEdgeMargin;
     return (columnOf(p.x + r) - columnOf(p.x - r) + 1) * (rowOf(p.y + r) - rowOf(p.y - r) + 1);
 }

@@ -55,9 +55,14 @@ public:
     static constexpr size_t kDefaultPlainBelow = 64;
     void setPlainScanBelow(size_t size) { plainBelow_ = size; }
 
-    // Membership; the all-units list calls these.
+    // Membership; the all-units list calls these. The side lists, when attached too,
+    // call refile as a member joins or leaves them: members are filed by side, so that a
+    // search among one side's units never walks the other's.
+    // A unit is in at most one side list; each list calls refile for a member whose place
+    // in it changed.
     void insert(GameObj* obj);
     void erase(GameObj* obj);
+    void refile(GameObj* obj);
     void clear();
     void onMoved(GameObj* obj);
     size_t size() const { return members_; }
@@ -78,6 +83,15 @@ public:
     int cellCountNear(eng::Vec2 p, float radius) const;
 
 private:
+    // A member, where it stands and its places in the all-units list and in its side's
+    // list, kept in step with each move and each change of the lists, so that a query
+    // reads them without visiting the units.
+    struct Entry {
+        GameObj* obj;
+        eng::Vec2 at;
+        long allSlot;
+        long sideSlot;   // -1 in the layer of neither side
+    };
     struct Scratch {
         std::vector<long> slots;
         std::vector<GameObj*> units;
@@ -94,6 +108,19 @@ private:
         Scratch* scratch_;
     };
 
+    // Layers of cells: members of the own list, of the enemy list, of neither.
+    static constexpr int kLayers = 3;
+    static int layerOf(const GameObj* obj);
+    int layerCells() const { return columns_ * rows_; }
+    // The layers a query on the list looks in, [first, last].
+    static void layersFor(const UnitList& list, int& first, int& last);
+    // The entry's place in the list queried, or -1 when it is not the list's member.
+    static long slotIn(const UnitList& list, const Entry& e) {
+        long slot = list.id() == UnitList::kAll ? e.allSlot : e.sideSlot;
+        return slot >= 0 && static_cast<size_t>(slot) < list.size() && list.at(static_cast<size_t>(slot)) == e.obj ? slot
+                                                                                                                : -1;
+    }
+    Entry entryOf(GameObj* obj) const;
     int columnOf(float x) const;
     int rowOf(float y) const;
     int cellOf(eng::Vec2 p) const { return rowOf(p.y) * columns_ + columnOf(p.x); }
@@ -103,10 +130,15 @@ private:
     // The index holds the all-units list's members; lists it cannot answer for (the
     // minerals) are always scanned.
     bool covers(const UnitList& list) const { return list.id() != UnitList::kMinerals && list.size() >= plainBelow_; }
-    // The slots in `list` of the members in cells [c0, c1] x [r0, r1], unsorted.
-    void collect(const UnitList& list, int c0, int c1, int r0, int r1, std::vector<long>& out) const;
-    void collectRing(const UnitList& list, int cx, int cy, int ring, std::vector<long>& out) const;
-    // Every cell filled from the near-ring rule; slots sorted, for forEachNear.
+    // Calls f(const Entry&) for the entries of the list's layers in cells [c0, c1] x
+    // [r0, r1] (all inside the grid), and for those of the square ring of cells at the
+    // given distance from (cx, cy), in no particular order; f checks membership.
+    template <class F>
+    void forEachEntry(const UnitList& list, int c0, int c1, int r0, int r1, F&& f) const;
+    template <class F>
+    void forEachEntryInRing(const UnitList& list, int cx, int cy, int ring, F&& f) const;
+    // The slots of the members within the radius (and the margin) of p, sorted, for
+    // forEachNear.
     void gatherNear(const UnitList& list, eng::Vec2 p, float radius, std::vector<long>& out) const;
 
     float cellSize_;
@@ -116,7 +148,7 @@ private:
     bool enabled_ = true;
     size_t plainBelow_ = kDefaultPlainBelow;
     size_t members_ = 0;
-    std::vector<std::vector<GameObj*>> cells_;
+    std::vector<std::vector<Entry>> cells_;
     mutable std::vector<std::unique_ptr<Scratch>> scratch_;   // one per nesting depth
     mutable size_t depth_ = 0;
 };
@@ -147,17 +179,6 @@ GameObj* UnitIndex::nearest(const UnitList& list, eng::Vec2 p, float limitSq, Ac
     GameObj* best = nullptr;
     float bestSq = limitSq;
     long bestSlot = -1;
-    auto consider = [&](long slot) {
-        GameObj* u = list.at(static_cast<size_t>(slot));
-        float d = distSq(u->position(), p);
-        // The plain scan keeps the first of equals; here candidates come in any order, so
-        // an equal distance wins only with an earlier place in the list.
-        if ((d < bestSq || (best && d == bestSq && slot < bestSlot)) && accept(u)) {
-            best = u;
-            bestSq = d;
-            bestSlot = slot;
-        }
-    };
     if (!enabled_ || !covers(list) || !inside(p) || std::isnan(limitSq)) {
         for (size_t i = 0; i < list.size(); ++i) {
             GameObj* u = list.at(i);
@@ -169,14 +190,24 @@ GameObj* UnitIndex::nearest(const UnitList& list, eng::Vec2 p, float limitSq, Ac
         }
         return best;
     }
-    ScratchLease lease(*this);
-    std::vector<long>& slots = lease.slots();
+    // The plain scan keeps the first of equals; here candidates come in any order, so an
+    // equal distance wins only with an earlier place in the list. The distance comes
+    // from the entry: a unit farther than the best so far is not visited at all.
+    auto consider = [&](const Entry& e) {
+        float d = distSq(e.at, p);
+        if (d > bestSq) return;
+        long slot = slotIn(list, e);
+        if (slot < 0) return;
+        if ((d < bestSq || (best && d == bestSq && slot < bestSlot)) && accept(e.obj)) {
+            best = e.obj;
+            bestSq = d;
+            bestSlot = slot;
+        }
+    };
     int cx = columnOf(p.x), cy = rowOf(p.y);
     int maxRing = std::max(std::max(cx, columns_ - 1 - cx), std::max(cy, rows_ - 1 - cy));
     for (int ring = 0; ring <= maxRing; ++ring) {
-        slots.clear();
-        collectRing(list, cx, cy, ring, slots);
-        for (long s : slots) consider(s);
+        forEachEntryInRing(list, cx, cy, ring, consider);
         // Every unit in a farther ring lies at least this far from p (units outside the
         // grid sit in border cells, farther still). Stop once nothing there can win; the
         // margin covers float rounding at the cell edges.
@@ -186,4 +217,32 @@ GameObj* UnitIndex::nearest(const UnitList& list, eng::Vec2 p, float limitSq, Ac
         if (reach > 0 && reach * reach > bestSq) break;
     }
     return best;
+}
+
+template <class F>
+void UnitIndex::forEachEntry(const UnitList& list, int c0, int c1, int r0, int r1, F&& f) const {
+    int first = 0, last = 0;
+    layersFor(list, first, last);
+    for (int layer = first; layer <= last; ++layer)
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                for (const Entry& e : cells_[static_cast<size_t>(layer * layerCells() + r * columns_ + c)]) f(e);
+}
+
+template <class F>
+void UnitIndex::forEachEntryInRing(const UnitList& list, int cx, int cy, int ring, F&& f) const {
+    if (ring == 0) {
+        forEachEntry(list, cx, cx, cy, cy, f);
+        return;
+    }
+    int c0 = cx - ring, c1 = cx + ring, r0 = cy - ring, r1 = cy + ring;
+    // The ring's top and bottom rows, then its left and right columns without the corners.
+    int lc = std::max(c0, 0), hc = std::min(c1, columns_ - 1);
+    if (r0 >= 0) forEachEntry(list, lc, hc, r0, r0, f);
+    if (r1 < rows_) forEachEntry(list, lc, hc, r1, r1, f);
+    int lr = std::max(r0 + 1, 0), hr = std::min(r1 - 1, rows_ - 1);
+    if (lr <= hr) {
+        if (c0 >= 0) forEachEntry(list, c0, c0, lr, hr, f);
+        if (c1 < columns_) forEachEntry(list, c1, c1, lr, hr, f);
+    }
 }

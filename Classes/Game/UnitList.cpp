@@ -21,13 +21,19 @@ bool UnitList::push(GameObj* obj) {
     obj->retain();
     obj->setListSlot(id_, static_cast<long>(items_.size()));
     items_.push_back(obj);
-    if (index_) index_->insert(obj);
+    if (index_) {
+        if (id_ == kAll && obj->indexOwner() != index_) index_->insert(obj);
+        else index_->refile(obj);
+    }
     return true;
 }
 
 void UnitList::forget(GameObj* obj) {
     obj->setListSlot(id_, -1);
-    if (index_) index_->erase(obj);
+    if (index_) {
+        if (id_ == kAll) index_->erase(obj);
+        else index_->refile(obj);
+    }
     obj->release();
 }
 
@@ -36,6 +42,7 @@ void UnitList::removeAtFast(size_t i) {
     GameObj* last = items_.back();
     items_[i] = last;
     last->setListSlot(id_, static_cast<long>(i));
+    if (index_ && last != obj) index_->refile(last);
     items_.pop_back();
     forget(obj);
 }
@@ -50,7 +57,10 @@ bool UnitList::removeFast(GameObj* obj) {
 void UnitList::removeAt(size_t i) {
     GameObj* obj = items_[i];
     items_.erase(items_.begin() + static_cast<long>(i));
-    for (size_t k = i; k < items_.size(); ++k) items_[k]->setListSlot(id_, static_cast<long>(k));
+    for (size_t k = i; k < items_.size(); ++k) {
+        items_[k]->setListSlot(id_, static_cast<long>(k));
+        if (index_) index_->refile(items_[k]);
+    }
     forget(obj);
 }
 

@@ -45,7 +45,8 @@ public:
     bool remove(GameObj* obj);
     void clear();
 
-    // The all-units list keeps the spatial index in step with its members.
+    // The all-units list keeps the spatial index in step with its members; the side
+    // lists tell it which side each member is filed under.
     void attachIndex(UnitIndex* index) { index_ = index; }
 
     std::vector<GameObj*>::const_iterator begin() const { return items_.begin(); }

@@ -26,6 +26,7 @@
 #include "GameObject/Mineral.h"
 #include "GameObject/ShieldAttack.h"
 #include "Layers/GameLayer.h"
+#include "Layers/MapLayer.h"
 #include "Map/GameMap.h"
 #include "Model/TuningGlobals.h"
 #include "Utils/AudioManager.h"
@@ -101,6 +102,19 @@ eng::Vec2 gemPointOf(int side) {
 // fighter's space, whose origin is the body's centre.
 eng::Vec2 bodyOffset(float x, float y, eng::Size body) {
     return eng::Vec2(x - body.width / 2, body.height - y - body.height / 2);
+}
+
+// From a node's space into the map view's, where its bar and flames are placed: its own
+// and its parents' transforms up to the map view, without the round trip through the
+// screen; a node off the map view goes through world space.
+eng::Affine toMapView(const eng::Node* node) {
+    const eng::Node* map = gGame ? gGame->getMapLayer() : nullptr;
+    eng::Affine t = node->nodeToParentTransform();
+    for (const eng::Node* p = node->parent(); p; p = p->parent()) {
+        if (p == map) return t;
+        t = p->nodeToParentTransform() * t;
+    }
+    return map ? map->worldToNodeTransform() * t : t;
 }
 
 } // namespace
@@ -278,7 +292,7 @@ void Fighter::attachHpSlot() {
 void Fighter::setHpSlotPosition() {
     if (!hpSlot_ || !gGame) return;
     eng::Vec2 local(0, -(bodySize_.height / 2) - kHpSlotGap);
-    hpSlot_->setPosition(gGame->convertToMapSpace(convertToWorldSpace(local)));
+    hpSlot_->setPosition(toMapView(this).apply(local));
 }
 
 void Fighter::rotateHpSlot() {
@@ -326,11 +340,11 @@ void Fighter::attachThrusters() {
 
 void Fighter::setThrustersPosition() {
     AnimPlayer* player = gGame ? gGame->getAnimPlayer() : nullptr;
-    if (!player) return;
+    if (!player || thrusters_.empty()) return;
+    const eng::Affine toMap = toMapView(this);
     for (const auto& thruster : thrusters_) {
         VDAnimation* flame = thruster->animationId >= 0 ? player->findAnimation(thruster->animationId) : nullptr;
-        if (flame && flame->node)
-            flame->node->setPosition(gGame->convertToMapSpace(convertToWorldSpace(thruster->offset)));
+        if (flame && flame->node) flame->node->setPosition(toMap.apply(thruster->offset));
     }
 }
 
@@ -944,8 +958,16 @@ void Fighter::moveFollowers() {
         turned_ = false;
     }
     if (changed && !thrusters_.empty()) {
-        setThrustersPosition();
-        rotateThrusters();
+        // Both at once: one look-up of each flame.
+        AnimPlayer* player = gGame ? gGame->getAnimPlayer() : nullptr;
+        if (!player) return;
+        const eng::Affine toMap = toMapView(this);
+        for (const auto& thruster : thrusters_) {
+            VDAnimation* flame = thruster->animationId >= 0 ? player->findAnimation(thruster->animationId) : nullptr;
+            if (!flame || !flame->node) continue;
+            flame->node->setPosition(toMap.apply(thruster->offset));
+            flame->node->setRotation(rotation());
+        }
     }
 }
 

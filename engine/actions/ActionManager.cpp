@@ -46,7 +46,7 @@ void ActionManager::remove(Action* action) {
         for (Entry& e : ta->entries)
             if (e.alive && e.action == action) {
                 stopEntry(e);
-                sweep();
+                sweepSoon();
                 return;
             }
 }
@@ -59,7 +59,7 @@ void ActionManager::removeByTag(int tag, Node* target) {
             stopEntry(e);
             break;
         }
-    sweep();
+    sweepSoon();
 }
 
 void ActionManager::removeAllByTag(int tag, Node* target) {
@@ -67,7 +67,7 @@ void ActionManager::removeAllByTag(int tag, Node* target) {
     if (!ta) return;
     for (Entry& e : ta->entries)
         if (e.alive && e.action->tag() == tag) stopEntry(e);
-    sweep();
+    sweepSoon();
 }
 
 void ActionManager::removeAllFrom(Node* target) {
@@ -76,7 +76,7 @@ void ActionManager::removeAllFrom(Node* target) {
     for (Entry& e : ta->entries) stopEntry(e);
     ta->removed = true;
     index_.erase(target);
-    sweep();
+    sweepSoon();
 }
 
 void ActionManager::removeAll() {
@@ -139,7 +139,7 @@ void ActionManager::moveTarget(Node* target, ActionManager& to) {
     }
     ta->removed = true;
     index_.erase(target);
-    sweep();
+    sweepSoon();
 }
 
 void ActionManager::update(float dt) {
@@ -170,8 +170,17 @@ void ActionManager::update(float dt) {
     sweep();
 }
 
+// A removal leaves its stopped entries behind for a while: sweeping every target at each
+// of them would make a frame in which many nodes go quadratic. The update sweeps at its
+// end; between updates a sweep runs once as many removals as half the targets piled up.
+void ActionManager::sweepSoon() {
+    if (updating_) return;
+    if (++unswept_ > targets_.size() / 2 + 16) sweep();
+}
+
 void ActionManager::sweep() {
     if (updating_) return;
+    unswept_ = 0;
     for (auto& ta : targets_) {
         auto& es = ta->entries;
         for (Entry& e : es)

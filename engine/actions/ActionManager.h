@@ -54,10 +54,12 @@ private:
     TargetActions* find(const Node* target) const;
     void stopEntry(Entry& e);
     void sweep();
+    void sweepSoon();
 
     std::vector<std::unique_ptr<TargetActions>> targets_;   // in order of first action
     std::unordered_map<const Node*, TargetActions*> index_;
     bool updating_ = false;
+    size_t unswept_ = 0;   // removals since the last sweep
 };
 
 } // namespace eng

@@ -48,8 +48,17 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 std::string AudioEngine::resolve(const std::string& path) const {
-    std::string full = FileSystem::instance().fullPath(path);
+    FileSystem& files = FileSystem::instance();
+    unsigned version = files.searchPathsVersion();
+    if (version != resolvedVersion_) {
+        resolved_.clear();
+        resolvedVersion_ = version;
+    }
+    auto known = resolved_.find(path);
+    if (known != resolved_.end()) return known->second;
+    std::string full = files.fullPath(path);
     if (full.empty()) log("AudioEngine: file not found: %s", path.c_str());
+    else resolved_.emplace(path, full);
     return full;
 }
 

@@ -78,6 +78,10 @@ private:
     unsigned nextEffectId_ = 1;
     std::map<unsigned, Voice> voices_;
     std::vector<AudioRecordEntry> record_;
+    // Paths found in the package, while its search paths stay as they were: a battle
+    // plays the same few effects thousands of times.
+    mutable std::map<std::string, std::string> resolved_;
+    mutable unsigned resolvedVersion_ = 0;
 };
 
 } // namespace eng

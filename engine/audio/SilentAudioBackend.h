@@ -1,7 +1,11 @@
 #pragma once
 // Output for machines without a sound device (and for tests): plays nothing but
 // tracks what would be playing, so game logic sees the same states as with sound.
+// Like the mixer it has a fixed number of channels. No time passes here, so a one-shot
+// voice ends when a new one needs its channel (the oldest one-shot goes first); loops
+// hold theirs until stopped, and with every channel looping a new effect does not play.
 
+#include <deque>
 #include <map>
 #include <string>
 
@@ -11,6 +15,8 @@ namespace eng {
 
 class SilentAudioBackend : public AudioBackend {
 public:
+    static constexpr size_t kChannels = 32;   // as many as the mixer allocates
+
     bool isSilent() const override { return true; }
 
     bool loadMusic(const std::string& fullPath) override;
@@ -32,7 +38,12 @@ public:
 
 private:
     PlayState musicState_ = PlayState::Stopped;
-    std::map<unsigned, PlayState> effects_;   // no time passes, so voices end only when stopped
+    struct Voice {
+        PlayState state;
+        bool loop;
+    };
+    std::map<unsigned, Voice> effects_;
+    std::deque<unsigned> oneShots_;   // the one-shot voices, oldest first
 };
 
 } // namespace eng

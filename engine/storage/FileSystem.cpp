@@ -44,6 +44,7 @@ FileSystem& FileSystem::instance() {
 
 void FileSystem::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
+    ++searchPathsVersion_;
     searchPaths_.clear();
     for (const auto& p : paths) {
         std::string dir = withSlash(p);
@@ -57,8 +58,15 @@ void FileSystem::addSearchPath(const std::string& path) {
     std::string dir = withSlash(path);
     if (dir.empty()) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (std::find(searchPaths_.begin(), searchPaths_.end(), dir) == searchPaths_.end())
+    if (std::find(searchPaths_.begin(), searchPaths_.end(), dir) == searchPaths_.end()) {
         searchPaths_.push_back(dir);
+        ++searchPathsVersion_;
+    }
+}
+
+unsigned FileSystem::searchPathsVersion() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return searchPathsVersion_;
 }
 
 std::vector<std::string> FileSystem::searchPaths() const {

@@ -18,6 +18,8 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path);     // appended unless already present
     std::vector<std::string> searchPaths() const;
+    // Changes whenever the search paths do, so a cache of resolved paths knows when it is stale.
+    unsigned searchPathsVersion() const;
 
     // First existing match of a relative path in the search paths (the current
     // directory when none are set); an absolute path is returned as-is when it
@@ -52,6 +54,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<std::string> searchPaths_;
+    unsigned searchPathsVersion_ = 0;
     std::string writableDir_;      // as set, with '/'; empty means the default
     std::string failedDir_;        // last writable dir we could not create, logged once
 };

@@ -19,6 +19,7 @@
 #include "Model/FighterManager.h"
 #include "Model/MainInterfaceManager.h"
 #include "Model/PackageFiles.h"
+#include "Model/TuningGlobals.h"
 #include "UI/StartupNotice.h"
 #include "engine/app/Clock.h"
 #include "engine/app/Director.h"
@@ -36,7 +37,21 @@ protected:
     std::filesystem::path root, package, writable;
     std::vector<std::string> savedSearchPaths;
 
+    // Start-up writes the tuning globals from whatever parameter file the test's package
+    // holds (the largest float where it holds none); later battles in this process need
+    // the values they started with.
+    static std::vector<float*> tuningGlobals() {
+        return {&gDistanceTolerance,   &gDecelerateDistance,       &gMinDecelerateSpeed,    &gStandbyRadius,
+                &gFighterSpeedVaryRate, &gRangeSpeedVaryRateTop,   &gRangeSpeedVaryRateBottom, &gAlliesOffsetKeep,
+                &gFighterMoveOmega_,   &gFighterMoveOmega,         &gRotationTolerance,     &gFighterPosXLeft,
+                &gAttTarSearchFreq,    &gAttTarSearchRegulator,    &gFixTarSearchFreq,      &gFixTarSearchRegulator,
+                &gAttackWeight,        &gAttackRangeWeight,        &gAttackIntervalWeight,  &gMaxHpWeight,
+                &gHpRemainWeight,      &gDefenceWeight};
+    }
+    std::vector<float> savedTuning;
+
     void SetUp() override {
+        for (float* g : tuningGlobals()) savedTuning.push_back(*g);
         namespace fs = std::filesystem;
         root = fs::temp_directory_path() /
                ("startup-" + std::to_string(::getpid()) + "-" +
@@ -106,5 +121,7 @@ protected:
         files.setSearchPaths(savedSearchPaths);
         testDataLoader().init();
         std::filesystem::remove_all(root);
+        std::vector<float*> tuning = tuningGlobals();
+        for (size_t i = 0; i < tuning.size() && i < savedTuning.size(); ++i) *tuning[i] = savedTuning[i];
     }
 };

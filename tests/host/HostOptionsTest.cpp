@@ -32,6 +32,7 @@ TEST(HostOptionsTest, DefaultsWithoutArguments) {
     EXPECT_FALSE(o.clockSet);
     EXPECT_TRUE(o.touchesPath.empty());
     EXPECT_TRUE(o.tracePath.empty());
+    EXPECT_TRUE(o.shotsDir.empty());
 }
 
 TEST(HostOptionsTest, EveryOptionInBothSpellings) {
@@ -45,13 +46,13 @@ TEST(HostOptionsTest, EveryOptionInBothSpellings) {
                                                     "--screenshot=/tmp/s.png", "--purchases=fail",
                                                     "--config-server=http://127.0.0.1:8080/cfg",
                                                     "--clock=1700000000", "--touches=/tmp/t.txt",
-                                                    "--trace=/tmp/trace.txt"}
+                                                    "--trace=/tmp/trace.txt", "--shots=/tmp/shots"}
                          : std::vector<const char*>{"--headless", "--frames", "90", "--frame-size", "1080x1920",
                                                     "--writable-dir", "/tmp/w", "--resources", "/tmp/r",
                                                     "--screenshot", "/tmp/s.png", "--purchases", "fail",
                                                     "--config-server", "http://127.0.0.1:8080/cfg",
                                                     "--clock", "1700000000", "--touches", "/tmp/t.txt",
-                                                    "--trace", "/tmp/trace.txt"};
+                                                    "--trace", "/tmp/trace.txt", "--shots", "/tmp/shots"};
         ASSERT_TRUE(parse(args, o, error)) << error;
         EXPECT_TRUE(o.headless);
         EXPECT_TRUE(o.framesSet);
@@ -67,6 +68,7 @@ TEST(HostOptionsTest, EveryOptionInBothSpellings) {
         EXPECT_EQ(o.clockSeconds, 1700000000);
         EXPECT_EQ(o.touchesPath, "/tmp/t.txt");
         EXPECT_EQ(o.tracePath, "/tmp/trace.txt");
+        EXPECT_EQ(o.shotsDir, "/tmp/shots");
     }
     HostOptions o;
     std::string error;
@@ -124,6 +126,8 @@ TEST(HostOptionsTest, BadArgumentsSayWhatIsWrong) {
         {{"--touches="}, "--touches needs a file"},
         {{"--touches"}, "--touches needs a value"},
         {{"--trace="}, "--trace needs a file"},
+        {{"--shots="}, "--shots needs a folder"},
+        {{"--shots"}, "--shots needs a value"},
     };
     for (const auto& c : cases) {
         HostOptions o;
@@ -138,7 +142,7 @@ TEST(HostOptionsTest, BadArgumentsSayWhatIsWrong) {
 TEST(HostOptionsTest, UsageNamesEveryOption) {
     std::string usage = host::hostUsage("voidmantle");
     for (const char* name : {"--headless", "--frames", "--frame-size", "--writable-dir", "--resources", "--screenshot",
-                             "--purchases", "--config-server", "--clock", "--touches", "--trace", "--demo", "--help"})
+                             "--purchases", "--config-server", "--clock", "--touches", "--shots", "--trace", "--demo", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

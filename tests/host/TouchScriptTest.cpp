@@ -8,6 +8,7 @@
 
 using eng::InputEvent;
 using host::ScriptedInput;
+using host::ScriptedShot;
 
 namespace {
 
@@ -33,9 +34,22 @@ std::vector<std::string> describe(const std::vector<ScriptedInput>& inputs) {
     return out;
 }
 
-bool parse(const std::string& text, std::vector<ScriptedInput>& out, std::string& error) {
+// "FRAME name" for each shot.
+std::vector<std::string> describe(const std::vector<ScriptedShot>& shots) {
+    std::vector<std::string> out;
+    for (const ScriptedShot& s : shots) out.push_back(std::to_string(s.frame) + ' ' + s.name);
+    return out;
+}
+
+bool parse(const std::string& text, std::vector<ScriptedInput>& out, std::vector<ScriptedShot>& shots,
+           std::string& error) {
     std::istringstream in(text);
-    return host::parseTouchScript(in, out, error);
+    return host::parseTouchScript(in, out, shots, error);
+}
+
+bool parse(const std::string& text, std::vector<ScriptedInput>& out, std::string& error) {
+    std::vector<ScriptedShot> shots;
+    return parse(text, out, shots, error);
 }
 
 TEST(TouchScriptTest, GoodScriptsGiveTheirInputsInFrameOrder) {
@@ -55,6 +69,8 @@ TEST(TouchScriptTest, GoodScriptsGiveTheirInputsInFrameOrder) {
         {"1 tap 1 1   # the last line: its up still comes\n", {"1 began 1 1", "2 ended 1 1"}},
         {"\t12\tdown\t0\t0\r\n13 up 0.25 100000\r\n", {"12 began 0 0", "13 ended 0.25 100000"}},
         {"4 down 1 1\n", {"4 began 1 1"}},   // a finger may stay down at the end
+        // Shots are no input, so they may come in the frame of a tap.
+        {"1 tap 1 1\n1 shot a\n2 shot b\n", {"1 began 1 1", "2 ended 1 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -66,18 +82,28 @@ TEST(TouchScriptTest, GoodScriptsGiveTheirInputsInFrameOrder) {
     }
 }
 
+TEST(TouchScriptTest, ShotLinesNameTheFramesToPicture) {
+    std::vector<ScriptedInput> inputs;
+    std::vector<ScriptedShot> shots;
+    std::string error;
+    ASSERT_TRUE(parse("3 shot title\n3 tap 5 5\n4 shot title.en_2\n9 shot 9-Station\n", inputs, shots, error))
+        << error;
+    EXPECT_EQ(describe(shots), (std::vector<std::string>{"3 title", "4 title.en_2", "9 9-Station"}));
+    EXPECT_EQ(describe(inputs), (std::vector<std::string>{"3 began 5 5", "4 ended 5 5"}));
+}
+
 TEST(TouchScriptTest, ABadLineIsRefusedWithItsNumberAndWhy) {
     struct Case {
         const char* text;
         const char* error;
     } cases[] = {
-        {"1 tap 1 1\n\n3 press 1 1\n", "line 3: unknown action 'press' (down, move, up, tap or back)"},
+        {"1 tap 1 1\n\n3 press 1 1\n", "line 3: unknown action 'press' (down, move, up, tap, back or shot)"},
         {"0 back\n", "line 1: '0' is not a frame number (a whole number from 1)"},
         {"-2 back\n", "line 1: '-2' is not a frame number"},
         {"1.5 back\n", "line 1: '1.5' is not a frame number"},
         {"99999999999999999999 back\n", "line 1: '99999999999999999999' is not a frame number"},
         {"back\n", "line 1: 'back' is not a frame number"},
-        {"4\n", "line 1: frame 4 has no action (down, move, up, tap or back)"},
+        {"4\n", "line 1: frame 4 has no action (down, move, up, tap, back or shot)"},
         {"4 # nothing\n", "line 1: frame 4 has no action"},
         {"4 tap 1\n", "line 1: tap needs X and Y"},
         {"4 down\n", "line 1: down needs X and Y"},
@@ -97,6 +123,13 @@ TEST(TouchScriptTest, ABadLineIsRefusedWithItsNumberAndWhy) {
         {"1 down 1 1\n2 up 1 1\n3 up 1 1\n", "line 3: up while the finger is up"},
         {"1 tap 1 1\n1 move 2 2\n", "line 2: move in frame 1, while the tap of line 1 holds the finger down until frame 2"},
         {"1 tap 1 1\n2 up 1 1\n", "line 2: up while the finger is up"},
+        {"2 shot\n", "line 1: shot needs a name"},
+        {"2 shot a b\n", "line 1: unexpected 'b' after shot NAME"},
+        {"2 shot ../up\n", "line 1: '../up' is not a shot name"},
+        {"2 shot .hidden\n", "line 1: '.hidden' is not a shot name"},
+        {"2 shot a/b\n", "line 1: 'a/b' is not a shot name"},
+        {"2 shot a\n5 back\n7 shot a\n", "line 3: shot 'a' is taken already by line 1"},
+        {"5 shot a\n4 shot b\n", "line 2: frame 4 comes before frame 5 of line 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -111,32 +144,38 @@ TEST(TouchScriptTest, ABadLineIsRefusedWithItsNumberAndWhy) {
 
 TEST(TouchScriptTest, FilesThatCannotBeReadSaySo) {
     std::vector<ScriptedInput> out;
+    std::vector<ScriptedShot> shots;
     std::string error;
-    EXPECT_FALSE(host::loadTouchScript("/nonexistent/touches.txt", out, error));
+    EXPECT_FALSE(host::loadTouchScript("/nonexistent/touches.txt", out, shots, error));
     EXPECT_EQ(error, "cannot read /nonexistent/touches.txt: No such file or directory");
-    EXPECT_FALSE(host::loadTouchScript("/", out, error));
+    EXPECT_FALSE(host::loadTouchScript("/", out, shots, error));
     EXPECT_EQ(error, "cannot read /: it is a folder");
 }
 
 TEST(TouchScriptTest, ReplayPostsEachFramesInputsJustForThatFrame) {
     std::vector<ScriptedInput> inputs;
+    std::vector<ScriptedShot> shots;
     std::string error;
-    ASSERT_TRUE(parse("2 tap 10 20\n4 back\n", inputs, error)) << error;
-    host::TouchScript script(inputs);
+    ASSERT_TRUE(parse("2 tap 10 20\n2 shot a\n4 back\n4 shot b\n4 shot c\n", inputs, shots, error)) << error;
+    host::TouchScript script(inputs, shots);
     eng::InputQueue& queue = eng::InputQueue::instance();
     queue.clear();
 
     std::vector<size_t> posted;
     std::vector<std::vector<Kind>> kinds;
+    std::vector<std::vector<std::string>> pictures;
     for (uint64_t frame = 1; frame <= 5; ++frame) {
         posted.push_back(script.postFor(frame));
         std::vector<Kind> k;
         for (const InputEvent& e : queue.take()) k.push_back(e.kind);
         kinds.push_back(k);
+        pictures.push_back(script.shotsFor(frame));
     }
     EXPECT_EQ(posted, (std::vector<size_t>{0, 1, 1, 1, 0}));
     EXPECT_EQ(kinds, (std::vector<std::vector<Kind>>{{}, {Kind::TouchBegan}, {Kind::TouchEnded}, {Kind::BackKey}, {}}));
+    EXPECT_EQ(pictures, (std::vector<std::vector<std::string>>{{}, {"a"}, {}, {"b", "c"}, {}}));
     EXPECT_EQ(script.remaining(), 0u);
+    EXPECT_EQ(script.shotsRemaining(), 0u);
 }
 
 } // namespace

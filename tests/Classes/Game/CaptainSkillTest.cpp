@@ -333,7 +333,6 @@ TEST_F(CaptainSkillTest, ShieldsForOwnFightersButNotGuardiansWhileTheSkillLasts)
 }
 
 TEST_F(CaptainSkillTest, TheAttackBoostGoesToOwnAttackersForItsDuration) {
-    SKIP_UNTIL_BUILT("Classes/GameObject/Fighter.cpp");
     SkillLevel values = level(3, 0);
     values.probability = 50;
     skillType(8, kSkillKindEnhance, kTargetNone, true, values);

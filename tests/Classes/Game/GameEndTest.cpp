@@ -320,7 +320,6 @@ TEST_F(GameEndTest, PurgeClearsTheRunButKeepsWhatARestartNeeds) {
 }
 
 TEST_F(GameEndTest, APurgedGiantIsForgotten) {
-    SKIP_UNTIL_BUILT("Classes/GameObject/Giant.cpp");
     scrambledPackage({"Units/giant1"});
     ASSERT_TRUE(testDataLoader().loadGiant("giant1"));
     mapPtr->boss = "giant1";

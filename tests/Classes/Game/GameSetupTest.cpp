@@ -88,9 +88,7 @@ TEST_F(PackageSetupTest, LoadsEverythingTheBattleNeeds) {
     EXPECT_NE(map->getGridMap(), nullptr);
     EXPECT_NE(gFighterManager.findWeaponType("mi04"), nullptr);
     EXPECT_GT(gFighterManager.weaponTypeCount(), 0u);
-    if (!stillSkeleton("Classes/Animation/AnimManager.cpp")) {
-        EXPECT_GT(gAnimManager->getTotalAnimations(), 0);
-    }
+    EXPECT_GT(gAnimManager->getTotalAnimations(), 0);
     EXPECT_TRUE(log.containsSubstring("Weapons Loaded: "));
     EXPECT_TRUE(log.containsSubstring("Animations Loaded: "));
     EXPECT_FALSE(log.containsSubstring("Assert failed")) << "the package is whole";
@@ -237,7 +235,6 @@ TEST_F(GameReadyTest, ThePausedTutorialStepShowsAgain) {
 }
 
 TEST_F(GameReadyTest, InitialCollectorsComeFromTheFirstCollectorSlot) {
-    SKIP_UNTIL_BUILT("Classes/GameObject/Fighter.cpp");
     mapPtr->init_collect = 3;
     addSlot(kFighterBloodA);
     FighterSlot* collector = addSlot(kFighterGatherer);

@@ -82,7 +82,6 @@ TEST_F(GameSpawnTest, LaunchesStartOnTheRunwayAndLeaveItBySideAndDistance) {
 }
 
 TEST_F(GameSpawnTest, FightersStartWhereTheirSideBegins) {
-    SKIP_UNTIL_BUILT("Classes/GameObject/Fighter.cpp");
     registered("a", kFighterBloodA);
     gFighterPosXLeft = 20;
     for (int i = 0; i < 100; ++i) {
@@ -263,10 +262,6 @@ TEST_F(GameSpawnTest, OnlyGuardianSlotsAreSelectedForPlacement) {
 }
 
 TEST_F(GameSpawnTest, AGuardianIsCarriedToItsCellAndLanded) {
-    SKIP_UNTIL_BUILT("Classes/GameObject/Fighter.cpp");
-    SKIP_UNTIL_BUILT("Classes/GameObject/Transporter.cpp");
-    SKIP_UNTIL_BUILT("Classes/GameObject/BaseFacility.cpp");
-    SKIP_UNTIL_BUILT("Classes/GameObject/AllyBase.cpp");
     // The own station as the map view places it, then its runway in map space.
     BaseConfig* config = mapPtr->getBaseConfig(0);
     config->maxHp = 100;
@@ -294,7 +289,6 @@ TEST_F(GameSpawnTest, AGuardianIsCarriedToItsCellAndLanded) {
 }
 
 TEST_F(GameSpawnTest, EnemyGuardsStandOnTheirCells) {
-    SKIP_UNTIL_BUILT("Classes/GameObject/Fighter.cpp");
     registered("guard", kFighterGuardian, 160);
     Fighter* guard = world->putEnemyGuard(160, eng::Vec2(2, 17));
     ASSERT_NE(guard, nullptr);
@@ -325,8 +319,6 @@ TEST_F(GameSpawnTest, NoGiantWithoutABossOnTheMap) {
 }
 
 TEST_F(GameSpawnTest, TheGiantEntersAboveTheMapWithItsPointsRegistered) {
-    SKIP_UNTIL_BUILT("Classes/GameObject/Giant.cpp");
-    SKIP_UNTIL_BUILT("Classes/GameObject/GiantPoint.cpp");
     scrambledPackage({"Units/giant1"});
     ASSERT_TRUE(testDataLoader().loadGiant("giant1")) << "a giant of the package";
     mapPtr->boss = "giant1";

@@ -22,6 +22,8 @@ protected:
         index.setBounds(eng::Size(640, 2000));
         index.setPlainScanBelow(0);   // the grid answers for every list, however short
         all.attachIndex(&index);
+        own.attachIndex(&index);   // as the world files its units by side
+        enemy.attachIndex(&index);
     }
     void TearDown() override {
         own.clear();
@@ -189,4 +191,21 @@ TEST_F(UnitIndexTest, QueriesNestAndNearQueriesLookAtFewCells) {
     EXPECT_LE(index.cellCountNear(eng::Vec2(320, 1000), 20), 4);
     index.setEnabled(false);
     EXPECT_EQ(index.cellCountNear(eng::Vec2(320, 1000), 20), 10 * 32);
+}
+
+TEST_F(UnitIndexTest, ANearQueryVisitsOnlyTheUnitsAroundItsCircle) {
+    // In the query's cells, but at the cells' corners, far outside its circle.
+    ProbeUnit* corner = ProbeUnit::make(GameObj::kKindFighter, 0, 100, eng::Vec2(129, 129));
+    ProbeUnit* edge = ProbeUnit::make(GameObj::kKindFighter, 0, 100, eng::Vec2(160, 190.5f));   // at 30.5
+    ProbeUnit* inside = ProbeUnit::make(GameObj::kKindFighter, 0, 100, eng::Vec2(170, 165));
+    for (ProbeUnit* u : {corner, edge, inside}) {
+        own.push(u);
+        all.push(u);
+    }
+    std::vector<GameObj*> seen;
+    index.forEachNear(own, eng::Vec2(160, 160), 30, [&](GameObj* u) {
+        seen.push_back(u);
+        return false;
+    });
+    EXPECT_EQ(seen, (std::vector<GameObj*>{edge, inside})) << "the margin keeps a unit just beyond the radius";
 }

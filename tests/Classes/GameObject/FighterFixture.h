@@ -168,27 +168,6 @@ protected:
         return static_cast<T*>(world->allocFAction(code));
     }
 
-    // Whether the weapon factory can launch yet (its own branch builds it).
-    bool weaponsBuilt() {
-        WeaponType* bullet = gFighterManager.findWeaponType("bullet01");
-        float angle = 0;
-        Weapon* probe = world->getWeaponFactory()->launchWeapon(bullet, 0, eng::Vec2(10, 10), eng::Vec2(10, 0), &angle,
-                                                                1, 0, 1);
-        world->getWeaponFactory()->removeAllWeapons();
-        return probe != nullptr;
-    }
-    // Whether the battle money is kept yet.
-    bool moneyBuilt() {
-        int before = world->getMoney();
-        world->gainMoney(1);
-        bool kept = world->getMoney() == before + 1;
-        if (kept) world->consumeMoneyBy(1);
-        return kept;
-    }
-
-    // Whether the catalogue plays animations yet (the animation branch builds it).
-    bool animationsBuilt() { return catalogue.getAnimation("thruster") != nullptr; }
-
     ProbeStation* stations[2] = {};
     AnimManager catalogue;
     AnimManager* savedCatalogue = nullptr;

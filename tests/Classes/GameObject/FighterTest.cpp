@@ -531,17 +531,17 @@ TEST_F(FighterTest, TheDefaultActionFollowsWhatTheFighterCanDo) {
 // --- Animations on the fighter ---
 
 TEST_F(FighterTest, ThrusterFlamesBurnOnTheirLayerFollowTheFighterAndGoOutWithIt) {
-    if (!animationsBuilt()) GTEST_SKIP() << "needs the animation catalogue and player";
-    Fighter* f = fighter(packaged("pf21"), 0, eng::Vec2(300, 500));   // flames at (-8, -32) and (8, -32)
+    Fighter* f = fighter(packaged("pf21"), 0, eng::Vec2(300, 500));   // two flames
     AnimPlayer* player = world->getAnimPlayer();
     ASSERT_EQ(2u, f->getThrusters().size());
     eng::Size body = f->getBodySize();
-    const float xs[] = {-8, 8};
+    // The file gives body picture pixels from the top-left.
+    const std::vector<float>& triples = *f->getLevel()->thrusters;
     for (size_t i = 0; i < 2; ++i) {
         VDAnimation* flame = player->findAnimation(f->getThrusters()[i]->animationId);
         ASSERT_NE(nullptr, flame);
         EXPECT_EQ(layer->getThrusterLayer(), flame->node->parent());
-        eng::Vec2 offset(xs[i] - body.width / 2, body.height / 2 + 32);
+        eng::Vec2 offset(triples[3 * i] - body.width / 2, body.height / 2 - triples[3 * i + 1]);
         EXPECT_TRUE(near(eng::Vec2(300, 500) + offset, flame->node->position(), 0.01f));
     }
     f->setRotation(90);
@@ -563,7 +563,6 @@ TEST_F(FighterTest, ThrusterFlamesBurnOnTheirLayerFollowTheFighterAndGoOutWithIt
 }
 
 TEST_F(FighterTest, ABetrayalPlaysItsAllureOnTheFighter) {
-    if (!animationsBuilt()) GTEST_SKIP() << "needs the animation catalogue and player";
     Fighter* f = fighter(packaged("ef100"), 1, eng::Vec2(300, 900));
     f->betrayTo(0);
     ASSERT_EQ(1u, f->registeredAnimations().size());

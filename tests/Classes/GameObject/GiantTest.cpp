@@ -114,13 +114,13 @@ TEST_F(GiantTest, IsAssembledFromThePartsOfItsFile) {
     for (GiantPoint* point : giant->getHitPoints()) {
         EXPECT_EQ(point->getKind(), GameObj::kKindGiantPoint);
         EXPECT_EQ(point->getSide(), GameObj::kSideEnemy);
-        EXPECT_EQ(point->getHp(), 20000u);
+        EXPECT_EQ(point->getHp(), static_cast<unsigned>(file->hp));
         EXPECT_TRUE(point->isTargetable());
         EXPECT_TRUE(point->isAlive());
         EXPECT_TRUE(world->getEnemyUnits().contains(point));
     }
-    EXPECT_EQ(giant->getCorePoint()->getHp(), 20000u);
-    EXPECT_EQ(giant->getHp(), 20000);
+    EXPECT_EQ(giant->getCorePoint()->getHp(), static_cast<unsigned>(file->hp));
+    EXPECT_EQ(giant->getHp(), file->hp);
     EXPECT_TRUE(giant->isActive());
     EXPECT_EQ(layer->getHpLayer()->childCount(), 1u) << "the 420-wide enemy bar";
 
@@ -364,7 +364,7 @@ TEST_F(GiantTest, AGunThatLostItsTargetRestsThenTurnsBackAndLetsTheGiantGoOn) {
 TEST_F(GiantTest, ItsGunsShootRealWeaponsAndItDies) {
     file = loadGiant("giant1");
     Giant* giant = launch(file.get(), eng::Vec2(320, 1400));
-    ProbeUnit* target = unit(0, eng::Vec2(320, 1100), 100000);
+    ProbeUnit* target = unit(0, eng::Vec2(320, 1200), 100000);   // within reach of its guns
     ASSERT_GT(framesUntil([&] { return !world->getWeaponFactory()->getWeapons().empty(); }, 32 * 5), 0);
     Weapon* shot = world->getWeaponFactory()->getWeapons()[0];
     EXPECT_EQ(shot->getSide(), GameObj::kSideEnemy);

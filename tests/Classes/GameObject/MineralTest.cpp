@@ -234,8 +234,6 @@ TEST_F(MineralTest, AnExhaustedDepositLeavesTheWorldAtOnce) {
 }
 
 TEST_F(MineralTest, ACollectorGathersAndEveryOreItBringsHomePays) {
-    GTEST_SKIP() << "needs Fighter, FActionGather and FActionTransport (b-fighters), the gathering tool "
-                    "(Weapon, WeaponFactory: b-weapons) and Game::gainMoney (GameMoney.cpp)";
     loadWeapons();
     FighterType* pf1 = loadFighter("pf1");
     ASSERT_NE(pf1, nullptr);

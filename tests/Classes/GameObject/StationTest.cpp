@@ -113,7 +113,6 @@ TEST_F(StationTest, FightersWaitAtClosedDoorsAndAllStartWhenTheyOpen) {
 }
 
 TEST_F(StationTest, FightersLeaveAlongTheRunwayOfTheirSide) {
-    GTEST_SKIP() << "needs Fighter, FActionLaunch (b-fighters) and Game::onPostLaunch (GameSpawn.cpp)";
     loadWeapons();
     FighterType* pf21 = loadFighter("pf21");
     ASSERT_NE(pf21, nullptr);
@@ -278,7 +277,6 @@ TEST_F(StationTest, CoreDamageIsIgnoredOnceTheBattleNoLongerRuns) {
 }
 
 TEST_F(StationTest, DestructionIsReportedOnceAndEndsTheBattle) {
-    GTEST_SKIP() << "needs Game::onObjKilled and Game::onBaseDestroyed (GameEnd.cpp)";
     EventRecorder events;
     events.listen({kEventBaseDestroyed});
     SeenAlly* own = station();
@@ -312,7 +310,7 @@ TEST_F(StationTest, AGemPlanetCoreKeepsItsThirteenHp) {
 
 TEST_F(StationTest, AGemPlanetCorePassesItsHitsToThePlanet) {
     GemPlanet* planet = GemPlanet::create();
-    if (!planet) GTEST_SKIP() << "needs GemPlanet (GameRewards, GemPlanet.cpp)";
+    ASSERT_NE(planet, nullptr);
     world->setGemPlanet(planet);
     planet->setHitPool(100);
     BaseCore* core = BaseCore::create();

@@ -204,7 +204,6 @@ TEST_F(TransporterTest, CarriesItsGuardianFromTheDoorsToTheCellAndLands) {
 }
 
 TEST_F(TransporterTest, TheWorldPutsTheGuardianOnItsCellAndTheDoorsClose) {
-    GTEST_SKIP() << "needs Game::onPostLaunch and Game::onTransporterLanding (GameSpawn.cpp)";
     Transporter* t = loaded();
     station->launchTransporter(t);
     t->setWaitState();

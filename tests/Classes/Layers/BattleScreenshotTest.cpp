@@ -1,14 +1,9 @@
 // The battle screen drawn for real, offscreen, with the repository's pictures: the opening
 // preview, a battle in progress with its widgets, and an endless battle. A few pixels are
-// checked; with VM_SCREENSHOT_DIR set the frames are also written there as PNG files, to
+// checked; the frames are kept as PNG files (in $VM_SCREENSHOT_DIR, else ./screenshots) to
 // be looked at.
 
 #include <gtest/gtest.h>
-
-#include <array>
-#include <cstdlib>
-#include <memory>
-#include <string>
 
 #include "BattleScreenFixture.h"
 #include "Game/FighterBuildTimer.h"
@@ -16,68 +11,22 @@
 #include "Layers/CaptainPanel.h"
 #include "Map/GridMap.h"
 #include "UI/DropTipList.h"
-#include "engine/render/GlContext.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/ImageIo.h"
+#include "engine/render/GlTestSupport.h"
 
 namespace {
 
-using screentest::ScreenTest;
-
-class BattleScreenshotTest : public ScreenTest {
+class BattleScreenshotTest : public engtest::ScreenshotTest<screentest::ScreenTest, 640, 960> {
 protected:
-    static constexpr int kWidth = 640, kHeight = 960;
-
-    static void SetUpTestSuite() {
-        context() = eng::GlContext::createOffscreen(kWidth, kHeight);
-        if (context()) renderer() = eng::GlRenderer::create();
-    }
-    static void TearDownTestSuite() {
-        renderer().reset();
-        context().reset();
-    }
-    static std::unique_ptr<eng::GlContext>& context() {
-        static std::unique_ptr<eng::GlContext> c;
-        return c;
-    }
-    static std::unique_ptr<eng::GlRenderer>& renderer() {
-        static std::unique_ptr<eng::GlRenderer> r;
-        return r;
-    }
-
-    void SetUp() override {
-        ScreenTest::SetUp();
-        if (!renderer()) GTEST_SKIP() << "no OpenGL ES 2.0 context: " << eng::GlContext::lastError();
-    }
-    void TearDown() override {
-        d.setRenderer(nullptr);
-        ScreenTest::TearDown();
-    }
+    // The fixture's build sets the renderer the battle's textures are made for.
     void buildDrawn(const char* map) {
-        drawWith = renderer().get();
+        drawWith = surface();
         build(map);
     }
-
-    eng::Image frame(const char* name) {
-        eng::Image img;
-        EXPECT_TRUE(renderer()->readPixels(img.rgba, img.width, img.height));
-        if (const char* dir = std::getenv("VM_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(eng::writePng(std::string(dir) + "/" + name + ".png", img));
-        }
-        return img;
-    }
-    // The pixel at a design point (y up).
-    static std::array<int, 4> at(const eng::Image& img, float x, float y) {
-        uint8_t p[4];
-        img.pixel(static_cast<int>(x), img.height - 1 - static_cast<int>(y), p);
-        return {p[0], p[1], p[2], p[3]};
-    }
-    static int brightness(const std::array<int, 4>& p) { return p[0] + p[1] + p[2]; }
     // Some pixel of the rectangle (design points) is near white.
     static bool anyBright(const eng::Image& img, const eng::Rect& r) {
         for (float y = r.minY(); y < r.maxY(); y += 1)
             for (float x = r.minX(); x < r.maxX(); x += 1)
-                if (brightness(at(img, x, y)) > 680) return true;
+                if (at(img, x, y).sum() > 680) return true;
         return false;
     }
 };
@@ -85,7 +34,7 @@ protected:
 TEST_F(BattleScreenshotTest, OpeningPreview) {
     buildDrawn("Maps/map1_1");
     seconds(2);
-    const eng::Image img = frame("battle-opening-preview");
+    const eng::Image img = shoot("battle-opening-preview");
     ASSERT_EQ(img.width, kWidth);
     // The mission's name in white at the top left.
     EXPECT_TRUE(anyBright(img, eng::Rect(6, 960 - 40, 200, 30)));
@@ -112,14 +61,14 @@ TEST_F(BattleScreenshotTest, BattleInProgress) {
     seconds(1);
     layer->displayTip("The build queue is full. Wait for a fighter to launch.");
     frames(3);
-    const eng::Image img = frame("battle-in-progress");
+    const eng::Image img = shoot("battle-in-progress");
     ASSERT_EQ(img.width, kWidth);
     // The pause button's white bars under the minimap.
     EXPECT_TRUE(anyBright(img, eng::Rect(597.5f - 20, 627.6f - 15, 40, 30)));
     // A free cell of the placement grid shows a faint white square over the map.
     const eng::Vec2 free = layer->getMapLayer()->convertToWorldSpace(mapPtr->getGridMap()->getGlobalGridCenter(5, 1));
     const eng::Vec2 taken = layer->getMapLayer()->convertToWorldSpace(mapPtr->getGridMap()->getGlobalGridCenter(3, 2));
-    EXPECT_GT(brightness(at(img, free.x, free.y)), brightness(at(img, taken.x, taken.y)) - 30);
+    EXPECT_GT(at(img, free.x, free.y).sum(), at(img, taken.x, taken.y).sum() - 30);
 }
 
 TEST_F(BattleScreenshotTest, EndlessBattleWithItsClock) {
@@ -127,13 +76,13 @@ TEST_F(BattleScreenshotTest, EndlessBattleWithItsClock) {
     runOpening();
     world->setState(kGsPlay);
     seconds(2);
-    const eng::Image img = frame("battle-endless");
+    const eng::Image img = shoot("battle-endless");
     ASSERT_EQ(img.width, kWidth);
     // The yellow clock at the top centre.
     bool yellow = false;
     for (float x = 290; x < 350 && !yellow; x += 2) {
         const auto p = at(img, x, 960 - 18);
-        yellow = p[0] > 150 && p[1] > 150 && p[2] < 100;
+        yellow = p.r > 150 && p.g > 150 && p.b < 100;
     }
     EXPECT_TRUE(yellow);
 }

@@ -240,10 +240,10 @@ TEST_F(TutorialPanelTest, ATapInTheStepsRectangleAcknowledgesItAFifthOfASecondAf
     acks.steps.clear();
     showBattle(3, true, Vec2(400, 900));
     slideIn();
-    tap(centre(panel->getHighlight()) + Vec2(200, 0));
+    tap(centreOf(panel->getHighlight()) + Vec2(200, 0));
     seconds(0.3f);
     EXPECT_TRUE(acks.steps.empty());
-    tap(centre(panel->getTextBox()));
+    tap(centreOf(panel->getTextBox()));
     seconds(0.3f);
     EXPECT_EQ(acks.steps, std::vector<int>{3});
 }
@@ -251,7 +251,7 @@ TEST_F(TutorialPanelTest, ATapInTheStepsRectangleAcknowledgesItAFifthOfASecondAf
 TEST_F(TutorialPanelTest, ATapAsTheStepTimesOutStillAcknowledgesItOnce) {
     showBattle(1, false);
     seconds(20.4f);
-    tap(centre(panel->getTextBox()));
+    tap(centreOf(panel->getTextBox()));
     seconds(1);
     EXPECT_EQ(acks.steps, std::vector<int>{1});
 }
@@ -276,10 +276,10 @@ TEST_F(TutorialPanelTest, Step9SelectsTheThirdSkillButtonOnTheTapAndWhenItIsAckn
     showBattle(9, true);
     slideIn();
     EXPECT_FALSE(skill->isSelected());
-    began(centre(panel->getHighlight()));
+    began(centreOf(panel->getHighlight()));
     EXPECT_TRUE(skill->isSelected()) << "a taken touch selects it";
     skill->unselected();
-    ended(centre(panel->getHighlight()));
+    ended(centreOf(panel->getHighlight()));
     seconds(0.3f);
     EXPECT_EQ(acks.steps, std::vector<int>{9});
     EXPECT_TRUE(skill->isSelected()) << "and so does the acknowledgement";
@@ -309,7 +309,7 @@ TEST_F(TutorialPanelTest, TheBuildStepsStartTheirSlotsBuildEitherWay) {
     GameTestAccess::setMoney(*world, 1000);
     showBattle(4, true);
     slideIn();
-    tap(centre(panel->getHighlight()));
+    tap(centreOf(panel->getHighlight()));
     seconds(0.3f);
     ASSERT_EQ(world->getBuilder().runningTimers().size(), 1u) << "tapped";
 

@@ -1,7 +1,9 @@
 #pragma once
 // A throw-away game installation for data-layer tests: a package folder on the engine's
 // search path whose files are scrambled with a test key, a writable folder, and the
-// settings store opened there. Everything it changed is put back when it goes.
+// settings store opened there; on request the repository's Resources/ is searched after
+// the package, for the pictures and sounds it does not hold. Everything it changed is put
+// back when it goes.
 
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Model/PackageFiles.h"
 #include "Model/DataLoader.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
@@ -20,8 +23,9 @@
 class ScrambledPackage {
 public:
     static constexpr const char* kTestKey = "Pkg&Test=K3y";
+    enum Behind { kNothingBehind, kResourcesBehind };   // what is searched after the package
 
-    explicit ScrambledPackage(const std::string& name) {
+    explicit ScrambledPackage(const std::string& name, Behind behind = kNothingBehind) {
         static std::atomic<int> serial{0};
         root = std::filesystem::temp_directory_path() /
                (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
@@ -30,7 +34,9 @@ public:
         std::filesystem::create_directories(writableDir());
         eng::FileSystem& files = eng::FileSystem::instance();
         savedSearchPaths = files.searchPaths();
-        files.setSearchPaths({packageDir().string()});
+        std::vector<std::string> paths{packageDir().string()};
+        if (behind == kResourcesBehind) paths.push_back(packagefiles::resources().string());
+        files.setSearchPaths(paths);
         files.setWritableDir(writableDir().string());
         eng::SettingsStore::instance().openAt(writableDir().string());
         savedKey = testDataLoader().getScrambleKey();
@@ -56,6 +62,10 @@ public:
         size_t keyLength = std::strlen(kTestKey);
         for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ kTestKey[i % keyLength]);
         writePlain(relativePath, text);
+    }
+    // The repository's own file, scrambled into the package.
+    void copyScrambled(const std::string& relativePath) const {
+        writeScrambled(relativePath, packagefiles::resource(relativePath));
     }
     void writePlain(const std::string& relativePath, const std::string& bytes) const {
         std::filesystem::path path = packageDir() / relativePath;

@@ -206,7 +206,7 @@ protected:
         return nullptr;
     }
 
-    static void tapItem(const eng::Node* item) { tap(centre(item)); }
+    static void tapItem(const eng::Node* item) { tap(centreOf(item)); }
 
     eng::LogCapture log;
     eng::Scene* scene = nullptr;

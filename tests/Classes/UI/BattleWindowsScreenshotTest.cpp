@@ -1,13 +1,10 @@
 // The battle's windows drawn offscreen with the real pictures and fonts on a 640 x 1136
-// screen. Each frame is written to battle-shots/ in the working folder (or $VM_SHOT_DIR)
-// for a person to look at, and the places the layout puts things are checked: what should
-// be drawn there is, and what should stay dark does.
+// screen. Each frame is kept as a PNG file (in $VM_SCREENSHOT_DIR, else ./screenshots) for
+// a person to look at, and the places the layout puts things are checked: what should be
+// drawn there is, and what should stay dark does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "BattleWindowFixture.h"
@@ -19,9 +16,7 @@
 #include "UI/MedalTip.h"
 #include "UI/MissionResult.h"
 #include "UI/PauseLayer.h"
-#include "engine/render/GlContext.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/ImageIo.h"
+#include "engine/render/GlTestSupport.h"
 #include "engine/sprite/Scale9Sprite.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/ControlSwitch.h"
@@ -29,32 +24,16 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using eng::Vec2;
+using engtest::Rgb;
 
-struct Rgb {
-    int r, g, b;
-    int brightest() const { return std::max(r, std::max(g, b)); }
-};
-
-class BattleWindowsScreenshotTest : public windowtest::BattleWindowTest {
+class BattleWindowsScreenshotTest : public engtest::ScreenshotTest<windowtest::BattleWindowTest, 640, 1136> {
 protected:
     void SetUp() override {
-        context_ = eng::GlContext::createOffscreen(640, 1136);
-        if (context_) renderer_ = eng::GlRenderer::create();
-        if (!renderer_)
-            GTEST_SKIP() << "no OpenGL ES 2.0 context (" << eng::GlContext::lastError() << "); nothing is drawn";
-        BattleWindowTest::SetUp();
-        d.setRenderer(renderer_.get());
-        renderer_->setClearColor(eng::Color4F(0, 0, 0, 1));
+        ScreenshotTest::SetUp();
+        if (IsSkipped()) return;
         gCommonSave.setInt(kSettingTutorial1, 1);
         gCommonSave.setInt(kSettingTutorial2, 1);
-    }
-    void TearDown() override {
-        if (!renderer_) return;
-        BattleWindowTest::TearDown();
-        renderer_.reset();
-        context_.reset();
     }
     // A dim stand-in for the battle behind the windows.
     void battleBehind() {
@@ -63,22 +42,12 @@ protected:
         back->setOpacity(90);
         layer->addChild(back, -1);
     }
+    // Draws one frame and keeps it, also for the pixel checks.
     void shoot(const std::string& name) {
         d.mainLoop(stationtest::kFrame);
-        ASSERT_TRUE(renderer_->readPixels(frame_.rgba, frame_.width, frame_.height));
-        const char* dir = std::getenv("VM_SHOT_DIR");
-        const fs::path folder = dir && *dir ? fs::path(dir) : fs::current_path() / "battle-shots";
-        fs::create_directories(folder);
-        const fs::path file = folder / (name + ".png");
-        std::string why;
-        ASSERT_TRUE(eng::writePng(file.string(), frame_, &why)) << why;
-        std::printf("screenshot: %s\n", file.string().c_str());
+        frame_ = ScreenshotTest::shoot(name);
     }
-    Rgb at(float x, float y) const {
-        uint8_t p[4];
-        frame_.pixel(static_cast<int>(x), frame_.height - 1 - static_cast<int>(y), p);
-        return Rgb{p[0], p[1], p[2]};
-    }
+    Rgb at(float x, float y) const { return ScreenshotTest::at(frame_, x, y); }
     Rgb at(Vec2 p) const { return at(p.x, p.y); }
     Rgb at(const eng::Rect& r) const { return at(r.midX(), r.midY()); }
     // The brightest channel anywhere in the rectangle (on the screen), every other point.
@@ -93,10 +62,6 @@ protected:
     static eng::Rect box(const eng::Node* node) { return node->worldBoundingBox(); }
 
     eng::Image frame_;
-
-private:
-    std::unique_ptr<eng::GlContext> context_;
-    std::unique_ptr<eng::GlRenderer> renderer_;
 };
 
 TEST_F(BattleWindowsScreenshotTest, TutorialPanelOverABuildButton) {

@@ -36,7 +36,7 @@ protected:
                        {100, "blackhole_1", 260, -150, 0, -1, drops, cost}});
         gData.setCurrentGalaxy(2);
         if (!openHub()) return nullptr;
-        tap(centre(GalaxyMap::getInstance()->pointOf(100)));
+        tap(centreOf(GalaxyMap::getInstance()->pointOf(100)));
         return BlackHoleTip::getInstance();
     }
     // The box's labels, top to bottom.

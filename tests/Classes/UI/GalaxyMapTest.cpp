@@ -90,7 +90,7 @@ TEST_F(GalaxyMapTest, LockedGalaxiesAreGreyAndTakeNoTap) {
     EXPECT_EQ(iconOf(2), "img/icons/icon_galaxy_lock.png");
     EXPECT_FALSE(locked->isEnabled());
     EXPECT_EQ(locked->color(), eng::Color3B(210, 210, 210));
-    tap(centre(locked));
+    tap(centreOf(locked));
     EXPECT_EQ(MissionList::getInstance(), nullptr);
 }
 
@@ -112,7 +112,7 @@ TEST_F(GalaxyMapTest, BlackHolesComeOneByOneWithTheGalaxiesReached) {
 
 TEST_F(GalaxyMapTest, ATapWithinFifteenPointsOpensTheStageListAndADragDoesNot) {
     ASSERT_NE(openHub(), nullptr);
-    const Vec2 at = centre(map()->pointOf(1));
+    const Vec2 at = centreOf(map()->pointOf(1));
     drag(at, at + Vec2(20, 0), 2, 200);
     EXPECT_EQ(MissionList::getInstance(), nullptr);
     EXPECT_FALSE(map()->isTapValid());
@@ -143,7 +143,7 @@ TEST_F(GalaxyMapTest, ABlackHoleOpensItsPromptAndLosesItsNewBadgeForGood) {
     ASSERT_NE(openHub(), nullptr);
     eng::ControlButton* hole = map()->pointOf(100);
     ASSERT_NE(hole->getChildByTag(GalaxyMap::kNewBadgeTag), nullptr);
-    tap(centre(hole));
+    tap(centreOf(hole));
     BlackHoleTip* prompt = BlackHoleTip::getInstance();
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->galaxy()->number, 100);
@@ -157,7 +157,7 @@ TEST_F(GalaxyMapTest, ABlackHoleOpensItsPromptAndLosesItsNewBadgeForGood) {
 
     // Another hole closes the first prompt before its own opens.
     seconds(1);
-    tap(centre(map()->pointOf(101)));
+    tap(centreOf(map()->pointOf(101)));
     ASSERT_NE(BlackHoleTip::getInstance(), nullptr);
     EXPECT_EQ(BlackHoleTip::getInstance()->galaxy()->number, 101);
     EXPECT_EQ(gCommonSave.getInt(kSettingEndlessId), 101);
@@ -173,7 +173,7 @@ TEST_F(GalaxyMapTest, ABlackHoleOpensItsPromptAndLosesItsNewBadgeForGood) {
 TEST_F(GalaxyMapTest, ATouchElsewhereClosesThePrompt) {
     gData.setCurrentGalaxy(2);
     ASSERT_NE(openHub(), nullptr);
-    tap(centre(map()->pointOf(100)));
+    tap(centreOf(map()->pointOf(100)));
     ASSERT_NE(BlackHoleTip::getInstance(), nullptr);
     tap(emptySpot() + Vec2(0, -150));
     EXPECT_EQ(BlackHoleTip::getInstance(), nullptr);

@@ -7,16 +7,15 @@
 // back afterwards, and nothing made in a test may outlive it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../Model/PackageFiles.h"
+#include "../Model/ScrambledPackage.h"
+#include "StageFixture.h"
 #include "Event/EventDispatcher.h"
 #include "Event/EventIds.h"
 #include "GameObject/FighterType.h"
@@ -28,26 +27,16 @@
 #include "Model/GalaxyManager.h"
 #include "Model/MainInterfaceManager.h"
 #include "UI/PlainInfoLayer.h"
-#include "engine/app/Clock.h"
-#include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/input/BackKeyDispatcher.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/notify/NotificationCenter.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/FileSystem.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
 namespace hangartest {
 
-constexpr float kFrame = 1.0f / 30;
+using stagetest::kFrame;
 const eng::Size kWindow(640, 960);
-constexpr const char* kKey = "Hgr#Test+K3y";
 // The player's list as the package ships it.
 const std::string kShippedList = "pf1,1,0,0\npf21,21,0,0\npf41,41,1,3\npf61,61,1,6\npf81,81,1,9\npf23,23,2,5\n";
 
@@ -77,29 +66,14 @@ public:
     std::vector<std::string> lines;
 };
 
-class HangarTest : public ::testing::Test {
+class HangarTest : public stagetest::StageTest {
 protected:
     void SetUp() override {
-        d.end();
-        eng::TouchDispatcher::instance().removeAll();
-        eng::BackKeyDispatcher::instance().removeAll();
-        eng::Clock::setManual(1710417600000LL);
-        baseline = eng::Object::liveCount();
+        StageTest::SetUp();
         typesBaseline = FighterType::liveCount();
 
-        static std::atomic<int> serial{0};
-        root = std::filesystem::temp_directory_path() /
-               ("vm-hangar-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "package");
-        std::filesystem::create_directories(root / "writable");
-        eng::FileSystem& files = eng::FileSystem::instance();
-        savedSearchPaths = files.searchPaths();
-        files.setSearchPaths({(root / "package").string(), packagefiles::resources().string()});
-        files.setWritableDir((root / "writable").string());
-        eng::SettingsStore::instance().openAt((root / "writable").string());
-        savedKey = testDataLoader().getScrambleKey();
-        testDataLoader().setScrambleKey(kKey);
+        package = std::make_unique<ScrambledPackage>("vm-hangar", ScrambledPackage::kResourcesBehind);
+        root = package->root;
         savedGalaxies = gGalaxyManager;
         gGalaxyManager = new GalaxyManager();
 
@@ -115,9 +89,7 @@ protected:
             ASSERT_TRUE(gData.init());
             ASSERT_TRUE(gData.checkAndFixDefaults());
         }
-        d.attachView(kWindow);
-        d.setDesignResolution(kWindow, eng::ResolutionPolicy::ShowAll);
-        audio.useSilentBackend();
+        setWindow(kWindow);
         audio.setEffectsVolume(1);
         audio.clearRecord();
         scene = eng::Scene::create();
@@ -131,11 +103,7 @@ protected:
     }
 
     void TearDown() override {
-        d.end();
-        eng::TouchDispatcher::instance().removeAll();
-        eng::BackKeyDispatcher::instance().removeAll();
-        eng::TextureCache::instance().removeAll();
-        eng::AutoreleasePool::instance().drain();
+        endStage();
         EXPECT_EQ(nullptr, PlainInfoLayer::getInstance());
         EXPECT_FALSE(eng::NotificationCenter::instance().hasObserver(PlainInfoLayer::kUpgradedNotification));
         gFighterManager.removeAllFighterType();
@@ -146,29 +114,17 @@ protected:
         gData.clearFighterList();
         gData.close();
         gLanguage.purge();
-        audio.clearRecord();
-        testDataLoader().setScrambleKey(savedKey.c_str());
-        eng::SettingsStore::instance().resetForTests();
-        eng::FileSystem& files = eng::FileSystem::instance();
-        files.setWritableDir("");
-        files.setSearchPaths(savedSearchPaths);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-        eng::Clock::setReal();
+        package.reset();
         EXPECT_EQ(FighterType::liveCount(), typesBaseline) << "fighter types left alive";
-        EXPECT_EQ(eng::Object::liveCount(), baseline) << "objects left alive after the scene ended";
+        StageTest::TearDown();
     }
 
     // --- Content ---
 
-    void writeScrambled(const std::string& relative, std::string text) const {
-        const size_t n = std::strlen(kKey);
-        for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ kKey[i % n]);
-        const std::filesystem::path path = root / "package" / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+    void writeScrambled(const std::string& relative, const std::string& text) const {
+        package->writeScrambled(relative, text);
     }
-    void copyScrambled(const std::string& relative) const { writeScrambled(relative, packagefiles::resource(relative)); }
+    void copyScrambled(const std::string& relative) const { package->copyScrambled(relative); }
 
     // The player's list and its fighter types, loaded the way start-up loads them.
     void loadFighters(const std::string& list = kShippedList) {
@@ -215,46 +171,15 @@ protected:
         return page;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) d.mainLoop(kFrame);
-    }
-    static void began(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleBegan(id, p); }
-    static void moved(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleMoved(id, p); }
-    static void ended(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleEnded(id, p); }
-    static void tap(eng::Vec2 p) {
-        began(p);
-        ended(p);
-    }
-    // The centre of a node in window coordinates.
-    static eng::Vec2 centreOf(const eng::Node* node) {
-        const eng::Size s = node->contentSize();
-        return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
-    }
     static void tapOn(const eng::Node* node) { tap(centreOf(node)); }
 
-    std::vector<std::string> effectsPlayed() const {
-        std::vector<std::string> out;
-        for (const auto& e : audio.record())
-            if (e.kind == eng::AudioKind::Effect && e.action == eng::AudioAction::Play) out.push_back(e.path);
-        return out;
-    }
-    bool played(const std::string& path) const {
-        for (const std::string& p : effectsPlayed())
-            if (p == path) return true;
-        return false;
-    }
-
-    eng::Director& d = eng::Director::instance();
-    eng::AudioEngine& audio = eng::AudioEngine::instance();
     eng::Scene* scene = nullptr;
     eng::Node* stand = nullptr;
-    std::filesystem::path root;
-    long baseline = 0;
+    std::unique_ptr<ScrambledPackage> package;
+    std::filesystem::path root;   // the package's: package/ and writable/
     int typesBaseline = 0;
 
 private:
-    std::vector<std::string> savedSearchPaths;
-    std::string savedKey;
     GalaxyManager* savedGalaxies = nullptr;
 };
 

@@ -1,11 +1,8 @@
 // The hangar, its level-up and reform windows and the fragment list drawn offscreen from
-// the shipped pictures, with a few pixels checked. Each frame is also written as a PNG
-// (into $VM_SCREENSHOT_DIR, else ./screenshots) for a person to look at.
+// the shipped pictures, with a few pixels checked. Each frame is also kept as a PNG file
+// (in $VM_SCREENSHOT_DIR, else ./screenshots) for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "HangarFixture.h"
@@ -14,50 +11,20 @@
 #include "UI/PlainUpgradeTip.h"
 #include "UI/TatterCollectionList.h"
 #include "engine/label/Label.h"
-#include "engine/render/GlContext.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/ImageIo.h"
+#include "engine/render/GlTestSupport.h"
 #include "engine/sprite/Scale9Sprite.h"
 #include "engine/sprite/Sprite.h"
 
 namespace {
 
-using hangartest::HangarTest;
+using engtest::Rgb;
 
-struct Rgb {
-    int r, g, b;
-};
-
-class HangarScreenshotTest : public HangarTest {
-public:
-    static void SetUpTestSuite() {
-        context() = eng::GlContext::createOffscreen(static_cast<int>(hangartest::kWindow.width),
-                                                    static_cast<int>(hangartest::kWindow.height));
-        if (context()) renderer() = eng::GlRenderer::create();
-    }
-    static void TearDownTestSuite() {
-        eng::TextureCache::instance().removeAll();
-        eng::AutoreleasePool::instance().drain();
-        renderer().reset();
-        context().reset();
-    }
-
+class HangarScreenshotTest : public engtest::ScreenshotTest<hangartest::HangarTest, 640, 960> {
 protected:
-    static std::unique_ptr<eng::GlContext>& context() {
-        static std::unique_ptr<eng::GlContext> c;
-        return c;
-    }
-    static std::unique_ptr<eng::GlRenderer>& renderer() {
-        static std::unique_ptr<eng::GlRenderer> r;
-        return r;
-    }
-
     void SetUp() override {
-        if (!renderer())
-            GTEST_SKIP() << "no OpenGL ES 2.0 context (" << eng::GlContext::lastError() << "); nothing is drawn";
-        HangarTest::SetUp();
-        d.setRenderer(renderer().get());
-        renderer()->setClearColor(eng::Color4F(0.02f, 0.03f, 0.08f, 1));
+        ScreenshotTest::SetUp();
+        if (IsSkipped()) return;
+        surface()->setClearColor(eng::Color4F(0.02f, 0.03f, 0.08f, 1));
         loadFighters();
         loadCaptain();
         loadGalaxies();
@@ -69,26 +36,10 @@ protected:
         stand->addChild(box, -1);
     }
 
-    // Draws the scene now and writes it as <name>.png.
+    // Draws the scene once more and keeps it as <name>.png.
     eng::Image shoot(const std::string& name) {
-        d.mainLoop(hangartest::kFrame);
-        eng::Image frame;
-        EXPECT_TRUE(renderer()->readPixels(frame.rgba, frame.width, frame.height));
-        const char* dir = std::getenv("VM_SCREENSHOT_DIR");
-        const std::filesystem::path folder = dir && *dir ? dir : "screenshots";
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        const std::filesystem::path file = folder / (name + ".png");
-        std::string why;
-        EXPECT_TRUE(eng::writePng(file.string(), frame, &why)) << why;
-        std::printf("screenshot: %s\n", std::filesystem::absolute(file).c_str());
-        return frame;
-    }
-    // The pixel at a point of the window (y up), as drawn.
-    static Rgb at(const eng::Image& frame, float x, float y) {
-        uint8_t p[4];
-        frame.pixel(static_cast<int>(x), frame.height - 1 - static_cast<int>(y), p);
-        return Rgb{p[0], p[1], p[2]};
+        frames(1);
+        return ScreenshotTest::shoot(name);
     }
     static eng::Vec2 world(const eng::Node* node, eng::Vec2 local = eng::Vec2()) {
         return node->convertToWorldSpace(local);

@@ -32,7 +32,7 @@ protected:
         writeGalaxies({{1, "galaxy_1", 140, -440, stages, 0}});
         for (size_t i = 0; i < scores.size(); ++i) gData.unlockGalaxy(1, static_cast<int>(i + 1), scores[i]);
         if (!openHub()) return nullptr;
-        tap(centre(GalaxyMap::getInstance()->pointOf(1)));
+        tap(centreOf(GalaxyMap::getInstance()->pointOf(1)));
         seconds(0.5f);
         return MissionList::getInstance();
     }
@@ -86,11 +86,11 @@ TEST_F(MissionListTest, ShortGalaxiesRestAtTheTopAndLongOnesShowTheirLastPlayabl
         EXPECT_FLOAT_EQ(list->maxPosY(), c.maxY);
         EXPECT_FLOAT_EQ(list->list()->position().y, c.startY);
         // It stays there: nothing pulls it up or down.
-        const Vec2 row = centre(list->row(1));
+        const Vec2 row = centreOf(list->row(1));
         tap(Vec2(200, 600));
         seconds(1);
         EXPECT_FLOAT_EQ(list->list()->position().y, c.startY);
-        EXPECT_EQ(centre(list->row(1)), row);
+        EXPECT_EQ(centreOf(list->row(1)), row);
         d.end();
         frames(1);
         gData.close();
@@ -120,7 +120,7 @@ TEST_F(MissionListTest, DraggingPastAnEndOnlyStretchesAndTheListSpringsBack) {
     // Pulled a little past the start and let go on a row: the row is not chosen.
     list->list()->setPositionY(0);
     const int chosen = list->selectedStage();
-    const Vec2 rowAt = centre(list->row(3));
+    const Vec2 rowAt = centreOf(list->row(3));
     began(rowAt);
     for (int i = 1; i <= 3; ++i) moved(rowAt + Vec2(0, -10.0f * i));
     EXPECT_LT(list->list()->position().y, 0);
@@ -129,7 +129,7 @@ TEST_F(MissionListTest, DraggingPastAnEndOnlyStretchesAndTheListSpringsBack) {
     seconds(1);
     EXPECT_FLOAT_EQ(list->list()->position().y, 0);
     // At rest again, a tap chooses.
-    tap(centre(list->row(2)));
+    tap(centreOf(list->row(2)));
     EXPECT_EQ(list->selectedStage(), 2);
     EXPECT_TRUE(startShown(list->row(2)));
     EXPECT_FALSE(startShown(list->row(4)));
@@ -144,7 +144,7 @@ TEST_F(MissionListTest, StartingPaysOneEnergyAndStartsTheBattleWhenTheIconArrive
     eng::LogCapture log;
     gGameDirector = GameDirector();   // nothing chosen yet
     auto* start = list->row(2)->getChildByTag(MissionList::kStartMenuTag)->children()[0];
-    tap(centre(start));
+    tap(centreOf(start));
     EXPECT_EQ(savedEnergy(), 0);
     EXPECT_EQ(events.count(kEventUpdateEnergy), 1);
     EXPECT_EQ(events.count(kEventSaveProgress), 1);
@@ -170,7 +170,7 @@ TEST_F(MissionListTest, AShortBalanceAsksToBuyAndTheListStaysUsable) {
     MissionList* list = openList(10, {-1});
     ASSERT_NE(list, nullptr);
     auto* start = list->row(1)->getChildByTag(MissionList::kStartMenuTag)->children()[0];
-    tap(centre(start));
+    tap(centreOf(start));
     NormalTip* tip = openTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->zOrder(), MissionList::kTipZ);

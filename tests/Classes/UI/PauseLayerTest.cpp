@@ -201,20 +201,20 @@ TEST_F(PauseLayerTest, TheSwitchesSetTheVolumesAndSettingsAndSilenceTheirOwnClic
     audio.playMusic("Sounds/music_galaxy.mp3");
     PauseLayer* w = pause();
     audio.clearRecord();
-    tap(centre(w->getSoundSwitch()));
+    tap(centreOf(w->getSoundSwitch()));
     EXPECT_FALSE(w->getSoundSwitch()->isOn());
     EXPECT_EQ(gCommonSave.getInt(kSettingSound), 0);
     EXPECT_EQ(gAudioManager.getEffectsVolume(), 0);
     EXPECT_TRUE(effectsPlayed().empty()) << "switching sound off makes no click";
-    tap(centre(w->getSoundSwitch()));
+    tap(centreOf(w->getSoundSwitch()));
     EXPECT_EQ(gCommonSave.getInt(kSettingSound), 1);
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"Sounds/sound_bt_touch_down.mp3"});
 
-    tap(centre(w->getMusicSwitch()));
+    tap(centreOf(w->getMusicSwitch()));
     EXPECT_EQ(gCommonSave.getInt(kSettingMusic), 0);
     EXPECT_EQ(gAudioManager.getMusicVolume(), 0);
     EXPECT_FALSE(audio.isMusicPlaying());
-    tap(centre(w->getMusicSwitch()));
+    tap(centreOf(w->getMusicSwitch()));
     EXPECT_EQ(gCommonSave.getInt(kSettingMusic), 1);
     EXPECT_TRUE(audio.isMusicPlaying());
 }

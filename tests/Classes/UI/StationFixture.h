@@ -8,19 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../Model/PackageFiles.h"
+#include "../Model/ScrambledPackage.h"
 #include "../Utils/FakeHostBridge.h"
+#include "StageFixture.h"
 #include "Game/GameDirector.h"
 #include "Language/Language.h"
 #include "Model/CommonSave.h"
@@ -38,26 +34,14 @@
 #include "UI/Statusbar.h"
 #include "Utils/AudioManager.h"
 #include "Utils/NetConnection.h"
-#include "engine/app/Clock.h"
-#include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainThreadQueue.h"
-#include "engine/input/BackKeyDispatcher.h"
-#include "engine/input/TiltDispatcher.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/notify/NotificationCenter.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/FileSystem.h"
-#include "engine/storage/SettingsStore.h"
 
 namespace stationtest {
 
-constexpr float kFrame = 1.0f / 30;
-constexpr char kKey[] = "St4tion-K3y!";
-// 2024-03-14 12:00 UTC.
-constexpr long long kStartMs = 1710417600000LL;
+using stagetest::kFrame;
+using stagetest::kStartMs;
 
 // One galaxy of the galaxy file.
 struct Galaxy {
@@ -81,34 +65,17 @@ inline std::vector<Galaxy> standardGalaxies() {
     };
 }
 
-class StationTest : public ::testing::Test {
+class StationTest : public stagetest::StageTest {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        static std::atomic<int> serial{0};
-        root = fs::temp_directory_path() / ("vm-station-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(serial++));
-        fs::remove_all(root);
-        fs::create_directories(root / "package");
-        fs::create_directories(root / "writable");
-        eng::FileSystem& files = eng::FileSystem::instance();
-        savedSearchPaths_ = files.searchPaths();
-        files.setSearchPaths({(root / "package").string(), packagefiles::resources().string()});
-        files.setWritableDir((root / "writable").string());
-        eng::SettingsStore::instance().openAt((root / "writable").string());
-        savedKey_ = testDataLoader().getScrambleKey();
-        testDataLoader().setScrambleKey(kKey);
-
-        d.end();
-        eng::TouchDispatcher::instance().removeAll();
-        eng::BackKeyDispatcher::instance().removeAll();
-        eng::Clock::setManual(kStartMs);
-        audio.useSilentBackend();
+        StageTest::SetUp();
+        package = std::make_unique<ScrambledPackage>("vm-station", ScrambledPackage::kResourcesBehind);
+        root = package->root;
         gAudioManager.setEffectsVolume(1);
         gAudioManager.setMusicVolume(1);
         // The purchase record listens for the whole process: it is there before the count.
         PendingPurchase::instance().reset();
-        baseline_ = eng::Object::liveCount();
+        countObjectsFromHere();
         setWindow(1136);
 
         ASSERT_TRUE(gData.init());
@@ -123,7 +90,7 @@ protected:
         // The captain screen reads the captains as the packaging tool writes them.
         for (const char* file : {"Units/captain_list", "Units/Captain01", "Units/Captain02", "Units/Captain03",
                                  "Units/Captain04", "Units/captainSkills_list"})
-            writeScrambled(file, packagefiles::resource(file));
+            package->copyScrambled(file);
         gMainInterfaceManager.registerEventObserve();
         NetConnection::setServerBase("");
         audio.clearRecord();
@@ -136,13 +103,9 @@ protected:
         delete gGameJudge;
         gGameJudge = nullptr;
         gGameDirector = GameDirector();
-        d.end();
-        eng::TouchDispatcher::instance().removeAll();
-        eng::BackKeyDispatcher::instance().removeAll();
-        eng::TiltDispatcher::instance().removeAll();
+        clearStage();
         eng::MainThreadQueue::instance().runPending();
-        eng::TextureCache::instance().removeAll();
-        eng::AutoreleasePool::instance().drain();
+        endStage();
         Statusbar::setGuidePanelHooks({});
         gMainInterfaceManager.removeEventObserve();
         gMainInterfaceManager.removeAllAchievementGalaxy();
@@ -153,31 +116,16 @@ protected:
         gLanguage.purge();
         gData.close();
         NetConnection::setServerBase("");
-        eng::SettingsStore::instance().resetForTests();
-        testDataLoader().setScrambleKey(savedKey_.c_str());
-        eng::FileSystem& files = eng::FileSystem::instance();
-        files.setWritableDir("");
-        files.setSearchPaths(savedSearchPaths_);
-        eng::Clock::setReal();
-        audio.clearRecord();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-        EXPECT_EQ(eng::Object::liveCount(), baseline_) << "objects left alive after the station ended";
+        package.reset();
+        StageTest::TearDown();
         PendingPurchase::instance().stopListening();
     }
 
-    void setWindow(float height) {
-        d.attachView(eng::Size(640, height));
-        d.setDesignResolution(eng::Size(640, height), eng::ResolutionPolicy::ShowAll);
-    }
+    void setWindow(float height) { StageTest::setWindow(eng::Size(640, height)); }
 
     // A package data file as the packaging tool writes it.
-    void writeScrambled(const std::string& relative, std::string text) const {
-        const size_t n = std::strlen(kKey);
-        for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ kKey[i % n]);
-        const std::filesystem::path p = root / "package" / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
+    void writeScrambled(const std::string& relative, const std::string& text) const {
+        package->writeScrambled(relative, text);
     }
 
     // Writes the galaxy file and loads it, as the station does on opening the map.
@@ -208,17 +156,6 @@ protected:
         return hub;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) d.mainLoop(kFrame);
-    }
-    void seconds(float s) { frames(static_cast<int>(s * 30 + 0.5f)); }
-    static void began(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleBegan(id, p); }
-    static void moved(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleMoved(id, p); }
-    static void ended(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleEnded(id, p); }
-    static void tap(eng::Vec2 p) {
-        began(p);
-        ended(p);
-    }
     // A drag in `steps` moves taking `ms` milliseconds of process clock in all.
     static void drag(eng::Vec2 from, eng::Vec2 to, int steps = 4, double ms = 40) {
         began(from);
@@ -232,33 +169,18 @@ protected:
     static eng::Vec2 world(const eng::Node* node) {
         return node->parent() ? node->parent()->convertToWorldSpace(node->position()) : node->position();
     }
-    // The centre of a node's box on the screen.
-    static eng::Vec2 centre(const eng::Node* node) {
-        const eng::Size s = node->contentSize();
-        return node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
-    }
     static int savedEnergy() {
         int e = -1;
         gData.getEnergy(e);
         return e;
     }
-    std::vector<std::string> effectsPlayed() const {
-        std::vector<std::string> out;
-        for (const auto& e : audio.record())
-            if (e.kind == eng::AudioKind::Effect && e.action == eng::AudioAction::Play) out.push_back(e.path);
-        return out;
-    }
 
-    eng::Director& d = eng::Director::instance();
-    eng::AudioEngine& audio = eng::AudioEngine::instance();
     FakeHostBridge host;
-    std::filesystem::path root;
+    std::unique_ptr<ScrambledPackage> package;
+    std::filesystem::path root;   // the package's: package/ and writable/
 
 private:
-    std::vector<std::string> savedSearchPaths_;
-    std::string savedKey_;
     GalaxyManager* savedGalaxies_ = nullptr;
-    long baseline_ = 0;
 };
 
 } // namespace stationtest

@@ -43,7 +43,7 @@ protected:
     }
     void tapTextBox() {
         ASSERT_NE(panel()->getTextBox(), nullptr);
-        tap(centre(panel()->getTextBox()));
+        tap(centreOf(panel()->getTextBox()));
     }
 };
 

@@ -1,15 +1,13 @@
 // The station pages drawn for real, offscreen, in both languages, with the package's own
 // pictures and data: each frame must show the page (not the bare background), and the two
-// languages must differ where the page's words are. With VM_SCREENSHOT_DIR set the frames
-// are kept there as PNG files to be looked at.
+// languages must differ where the page's words are. The frames are kept as PNG files (in
+// $VM_SCREENSHOT_DIR, else ./screenshots) to be looked at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
-#include <tuple>
-#include <filesystem>
-#include <memory>
 #include <string>
+#include <tuple>
 
 #include "Classes/Model/TestDataLoader.h"
 #include "Model/AchievementLoader.h"
@@ -22,9 +20,7 @@
 #include "UI/HelpLayer.h"
 #include "UI/Options.h"
 #include "UI/RateGameTip.h"
-#include "engine/render/GlContext.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/ImageIo.h"
+#include "engine/render/GlTestSupport.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/sprite/Scale9Sprite.h"
@@ -35,35 +31,13 @@ namespace {
 
 using eng::Vec2;
 
-class StationPagesScreenshotTest : public stationtest::StationPageTest {
-public:
-    static void SetUpTestSuite() {
-        context() = eng::GlContext::createOffscreen(640, 960);
-        if (context()) renderer() = eng::GlRenderer::create();
-    }
-    static void TearDownTestSuite() {
-        eng::TextureCache::instance().removeAll();
-        renderer().reset();
-        context().reset();
-    }
-
+class StationPagesScreenshotTest : public engtest::ScreenshotTest<stationtest::StationPageTest, 640, 960> {
 protected:
-    static std::unique_ptr<eng::GlContext>& context() {
-        static std::unique_ptr<eng::GlContext> c;
-        return c;
-    }
-    static std::unique_ptr<eng::GlRenderer>& renderer() {
-        static std::unique_ptr<eng::GlRenderer> r;
-        return r;
-    }
-
     void SetUp() override {
-        if (!renderer()) GTEST_SKIP() << "no OpenGL ES 2.0 context (" << eng::GlContext::lastError() << ")";
-        StationPageTest::SetUp();
+        ScreenshotTest::SetUp();
+        if (IsSkipped()) return;
         // The real pictures, not the blank stand-ins of the widget tests.
         eng::TextureCache::instance().removeAll();
-        d.setRenderer(renderer().get());
-        renderer()->setClearColor(eng::Color4F(0, 0, 0, 1));
         loadPlayerFighters();
         reloadAchievements();
         const std::string collections = packagefiles::resource("Units/Collection");
@@ -85,8 +59,7 @@ protected:
         }
     }
     void TearDown() override {
-        if (!renderer()) return;
-        StationPageTest::TearDown();
+        ScreenshotTest::TearDown();
         eng::TextureCache::instance().removeAll();
     }
 
@@ -106,17 +79,10 @@ protected:
         ASSERT_TRUE(testDataLoader().loadBuiltinLanguage(lan));
     }
 
-    // Runs the frames, reads the last one back and keeps it when asked to.
+    // Runs the frames, then reads the last one back and keeps it.
     eng::Image shoot(const std::string& name, int settle = 40) {
         frames(settle);
-        eng::Image image;
-        EXPECT_TRUE(renderer()->readPixels(image.rgba, image.width, image.height));
-        if (const char* dir = std::getenv("VM_SCREENSHOT_DIR")) {
-            std::filesystem::create_directories(dir);
-            std::string error;
-            EXPECT_TRUE(eng::writePng(std::string(dir) + "/" + name + ".png", image, &error)) << error;
-        }
-        return image;
+        return ScreenshotTest::shoot(name);
     }
 
     // Pixels (sampled every 4th in each direction) that differ between two frames in a

@@ -30,13 +30,8 @@
 #include "Utils/AudioManager.h"
 #include "Utils/HostEntries.h"
 #include "Utils/Pay.h"
-#include "engine/app/Clock.h"
-#include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
+#include "StageFixture.h"
 #include "engine/base/Log.h"
-#include "engine/input/BackKeyDispatcher.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/notify/NotificationCenter.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/render/Texture.h"
@@ -48,7 +43,7 @@ namespace stationtest {
 
 using namespace std::chrono_literals;
 
-constexpr float kFrame = 1.0f / 30;
+using stagetest::kFrame;
 const eng::Size kWindow(640, 960);
 
 // Keeps the events it hears, with their int data.
@@ -100,20 +95,14 @@ struct StatusbarRecord {
     int hangarRefreshes = 0;
 };
 
-class StationScreenTest : public ::testing::Test {
+class StationScreenTest : public stagetest::StageTest {
 protected:
     void SetUp() override {
-        d.end();
-        eng::TouchDispatcher::instance().removeAll();
-        eng::BackKeyDispatcher::instance().removeAll();
-        eng::Clock::setManual(1710417600000LL);
-        package = std::make_unique<ScrambledPackage>("station-screens");
+        StageTest::SetUp();
+        package = std::make_unique<ScrambledPackage>("station-screens", ScrambledPackage::kResourcesBehind);
         for (const char* file : {"Units/captain_list", "Units/Captain01", "Units/Captain02", "Units/Captain03",
                                  "Units/Captain04", "Units/captainSkills_list", "Lang/lang.en", "Lang/lang.zh"})
-            package->writeScrambled(file, packagefiles::resource(file));
-        std::vector<std::string> paths = eng::FileSystem::instance().searchPaths();
-        paths.push_back(packagefiles::resources().string());
-        eng::FileSystem::instance().setSearchPaths(paths);
+            package->copyScrambled(file);
 
         {
             eng::LogCapture quiet;
@@ -123,7 +112,6 @@ protected:
         gData.setCaptainOnDuty(1);
         useLanguage(kLangEn);
         ASSERT_TRUE(Pay::setPaymentAccount("123456789012", "987654321"));
-        audio.useSilentBackend();
         gAudioManager.setEffectsVolume(1);
         installHostEntries();
 
@@ -139,10 +127,9 @@ protected:
 
         // The purchase record listens for the whole process: it is there before the count.
         PendingPurchase::instance().reset();
-        baseline = eng::Object::liveCount();
+        countObjectsFromHere();
 
-        d.attachView(kWindow);
-        d.setDesignResolution(kWindow, eng::ResolutionPolicy::ShowAll);
+        setWindow(kWindow);
         scene = eng::Scene::create();
         d.runWithScene(scene);
         d.mainLoop(kFrame);
@@ -151,16 +138,12 @@ protected:
     }
 
     void TearDown() override {
-        d.end();
-        eng::TouchDispatcher::instance().removeAll();
-        eng::BackKeyDispatcher::instance().removeAll();
+        clearStage();
         bridge.reset();
         eng::HostBridge::install(nullptr);
         uninstallHostEntries();
         PendingPurchase::instance().reset();
-        eng::TextureCache::instance().removeAll();
-        eng::AutoreleasePool::instance().drain();
-        EXPECT_EQ(eng::Object::liveCount(), baseline) << "objects left alive after the scene ended";
+        StageTest::TearDown();   // counts what is left alive
         PendingPurchase::instance().stopListening();
         stationCalls() = StationCalls();
         eng::NotificationCenter::instance().removeAll();
@@ -170,9 +153,7 @@ protected:
         gData.close();
         Pay::clearPaymentAccount();
         gLanguage.purge();
-        audio.clearRecord();
         package.reset();
-        eng::Clock::setReal();
     }
 
     // As the status bar does before it opens the captain screen.
@@ -202,10 +183,6 @@ protected:
         host.join();
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) d.mainLoop(kFrame);
-    }
-    void seconds(float s) { frames(static_cast<int>(s * 30 + 0.5f)); }
     // Frames until the condition holds, the host's thread given time to answer; at most ~3 s.
     template <class F>
     bool framesUntil(F condition) {
@@ -217,16 +194,10 @@ protected:
         return condition();
     }
 
+    // Where a node's anchor is on the screen.
     static eng::Vec2 centreOf(const eng::Node* node) { return node->convertToWorldSpaceAR(eng::Vec2(0, 0)); }
-    static void began(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleBegan(id, p); }
-    static void moved(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleMoved(id, p); }
-    static void ended(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleEnded(id, p); }
-    static void tap(eng::Vec2 p, int id = 1) {
-        began(p, id);
-        ended(p, id);
-    }
+    using StageTest::tap;
     static void tap(const eng::Node* node) { tap(centreOf(node)); }
-    static bool backKey() { return eng::BackKeyDispatcher::instance().handleBackKey(); }
 
     static int diamonds() {
         int n = -1;
@@ -259,14 +230,11 @@ protected:
     }
     static bool maskShown() { return IAPMaskLayer::getInstance() != nullptr; }
 
-    eng::Director& d = eng::Director::instance();
-    eng::AudioEngine& audio = eng::AudioEngine::instance();
     std::unique_ptr<ScrambledPackage> package;
     std::unique_ptr<host::DesktopHostBridge> bridge;
     eng::Scene* scene = nullptr;
     StatusbarRecord statusbar;
     std::function<void()> onTouchBack;   // what the status bar's back button does
-    long baseline = 0;
 };
 
 } // namespace stationtest

@@ -1,12 +1,9 @@
 // The captain screen, its skill window and the shop drawn offscreen with the real
-// pictures and fonts. Each frame is written to station-shots/ in the working folder (or
-// $VM_SHOT_DIR) for a person to look at, and a few places of it are checked: what should
+// pictures and fonts. Each frame is kept as a PNG file (in $VM_SCREENSHOT_DIR, else
+// ./screenshots) for a person to look at, and a few places of it are checked: what should
 // be there is drawn, and what should be dark is dark.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "StationScreenFixture.h"
@@ -14,56 +11,19 @@
 #include "UI/CaptainSkillUpgradeTip.h"
 #include "UI/IAPLayer.h"
 #include "UI/NormalTip.h"
-#include "engine/render/GlContext.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/ImageIo.h"
+#include "engine/render/GlTestSupport.h"
 #include "engine/ui/MenuItem.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Rgb {
-    int r, g, b;
-    int brightest() const { return std::max(r, std::max(g, b)); }
-};
-
-class StationScreenShotsTest : public stationtest::StationScreenTest {
+class StationScreenShotsTest : public engtest::ScreenshotTest<stationtest::StationScreenTest, 640, 960> {
 protected:
-    void SetUp() override {
-        context_ = eng::GlContext::createOffscreen(640, 960);
-        if (context_) renderer_ = eng::GlRenderer::create();
-        if (!renderer_)
-            GTEST_SKIP() << "no OpenGL ES 2.0 context (" << eng::GlContext::lastError() << "); nothing is drawn";
-        StationScreenTest::SetUp();
-        d.setRenderer(renderer_.get());
-        renderer_->setClearColor(eng::Color4F(0, 0, 0, 1));
-    }
-    void TearDown() override {
-        if (!renderer_) return;
-        StationScreenTest::TearDown();
-        renderer_.reset();
-        context_.reset();
-    }
-
-    // Draws one frame and writes it; the frame is kept for pixel checks.
+    // Draws one frame and keeps it, also for the pixel checks.
     void shoot(const std::string& name) {
         d.mainLoop(stationtest::kFrame);
-        ASSERT_TRUE(renderer_->readPixels(frame_.rgba, frame_.width, frame_.height));
-        const char* dir = std::getenv("VM_SHOT_DIR");
-        const fs::path folder = dir && *dir ? fs::path(dir) : fs::current_path() / "station-shots";
-        fs::create_directories(folder);
-        const fs::path file = folder / (name + ".png");
-        std::string why;
-        ASSERT_TRUE(eng::writePng(file.string(), frame_, &why)) << why;
-        std::printf("screenshot: %s\n", file.string().c_str());
+        frame_ = ScreenshotTest::shoot(name);
     }
-    // The colour at a design point (the frame is the design size, first row at the top).
-    Rgb at(float x, float y) const {
-        uint8_t p[4];
-        frame_.pixel(static_cast<int>(x), frame_.height - 1 - static_cast<int>(y), p);
-        return Rgb{p[0], p[1], p[2]};
-    }
+    engtest::Rgb at(float x, float y) const { return ScreenshotTest::at(frame_, x, y); }
 
     void tapRight(CaptainInfo* screen) {
         tap(screen->rightArrow());
@@ -71,10 +31,6 @@ protected:
     }
 
     eng::Image frame_;
-
-private:
-    std::unique_ptr<eng::GlContext> context_;
-    std::unique_ptr<eng::GlRenderer> renderer_;
 };
 
 TEST_F(StationScreenShotsTest, CaptainScreen) {

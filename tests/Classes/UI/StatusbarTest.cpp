@@ -194,7 +194,7 @@ TEST_F(StatusbarTest, RemovingTheCollectionBannerBringsARaisedAchievementBannerD
 TEST_F(StatusbarTest, TheHeadOpensTheCaptainScreenByLoweringTheStandAndBackRaisesIt) {
     setWindow(960);
     ASSERT_NE(openHub(), nullptr);
-    tap(centre(bar()->captainHead()));
+    tap(centreOf(bar()->captainHead()));
     EXPECT_FALSE(bar()->menu()->isEnabled());
     CaptainInfo* screen = CaptainInfo::getInstance();
     ASSERT_NE(screen, nullptr);
@@ -210,7 +210,7 @@ TEST_F(StatusbarTest, TheHeadOpensTheCaptainScreenByLoweringTheStandAndBackRaise
     frames(4);
     EXPECT_TRUE(bar()->menu()->isEnabled());
 
-    tap(centre(bar()->backCaptainItem()));
+    tap(centreOf(bar()->backCaptainItem()));
     EXPECT_EQ(bar()->backCaptainItem(), nullptr);
     EXPECT_TRUE(bar()->captainHead()->isVisible());
     frames(20);   // 0.62 s
@@ -223,9 +223,9 @@ TEST_F(StatusbarTest, TheHeadOpensTheCaptainScreenByLoweringTheStandAndBackRaise
 
 TEST_F(StatusbarTest, TheBarsOpenTheShopOnTheirPageAndTheStageListHidesMeanwhile) {
     ASSERT_NE(openHub(), nullptr);
-    tap(centre(GalaxyMap::getInstance()->pointOf(1)));
+    tap(centreOf(GalaxyMap::getInstance()->pointOf(1)));
     ASSERT_NE(MissionList::getInstance(), nullptr);
-    tap(centre(bar()->gemBar()));
+    tap(centreOf(bar()->gemBar()));
     IAPLayer* shop = IAPLayer::getInstance();
     ASSERT_NE(shop, nullptr);
     EXPECT_FALSE(MissionList::getInstance()->isVisible());
@@ -233,11 +233,11 @@ TEST_F(StatusbarTest, TheBarsOpenTheShopOnTheirPageAndTheStageListHidesMeanwhile
     EXPECT_TRUE(bar()->isStandDown());
     EXPECT_TRUE(bar()->menu()->isEnabled());   // after 0.6 s
     // The shop is open: the other bar switches its page, and the wait is shorter.
-    tap(centre(bar()->energyBar()));
+    tap(centreOf(bar()->energyBar()));
     EXPECT_EQ(IAPLayer::getInstance(), shop);
     frames(10);
     EXPECT_TRUE(bar()->menu()->isEnabled());
-    tap(centre(bar()->backButton()));
+    tap(centreOf(bar()->backButton()));
     frames(20);
     EXPECT_TRUE(bar()->isStandUp());
     EXPECT_EQ(IAPLayer::getInstance(), nullptr);

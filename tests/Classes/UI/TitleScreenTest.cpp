@@ -186,7 +186,7 @@ TEST_F(TitleScreenTest, TheOptionsButtonOpensThePopupAndTheBackKeyClosesIt) {
     eng::MenuItemSprite* button = title->optionsButton();
     EXPECT_EQ(button->position(), eng::Vec2(640 - 65, 65));
     audio.clearRecord();
-    tap(centre(button));
+    tap(centreOf(button));
     Options* options = Options::getInstance();
     ASSERT_NE(options, nullptr);
     EXPECT_TRUE(options->isPopup());
@@ -238,7 +238,7 @@ TEST_F(TitleScreenTest, TheLanguageSwitchRedrawsTheWordedPictures) {
 
     title->touchOptions();
     ASSERT_NE(Options::getInstance(), nullptr);
-    tap(centre(Options::getInstance()->getLanguageButton()));
+    tap(centreOf(Options::getInstance()->getLanguageButton()));
     EXPECT_EQ(gLanguage.getLanCode(), kLangZh);
     EXPECT_EQ(pictureOf(logo.productLogo), "img/logo_voidmantle_cn.png");
     EXPECT_EQ(pictureOf(logo.galaxyLogo), "img/logo_galaxy_cn.png");
@@ -249,7 +249,7 @@ TEST_F(TitleScreenTest, TheLanguageSwitchRedrawsTheWordedPictures) {
     EXPECT_EQ(title->enterText()->position(), textAt);
     EXPECT_EQ(title->enterText()->runningActionCount(), 1u) << "it goes on blinking";
 
-    tap(centre(Options::getInstance()->getLanguageButton()));
+    tap(centreOf(Options::getInstance()->getLanguageButton()));
     EXPECT_EQ(pictureOf(logo.productLogo), "img/logo_voidmantle_en.png");
     EXPECT_FLOAT_EQ(title->logoSparkle()->scaleX(), 0.84f);
 }

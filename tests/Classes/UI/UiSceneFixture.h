@@ -11,13 +11,8 @@
 #include <vector>
 
 #include "Language/Language.h"
+#include "StageFixture.h"
 #include "UI/ButtonSound.h"
-#include "engine/app/Clock.h"
-#include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/input/BackKeyDispatcher.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -27,7 +22,7 @@ namespace uitest {
 
 using Journal = std::vector<std::string>;
 
-constexpr float kFrame = 1.0f / 30;
+using stagetest::kFrame;
 const eng::Size kWindow(640, 960);
 
 // A full-window layer that notes the touches that reach it and claims them all.
@@ -43,17 +38,13 @@ private:
     Journal& journal_;
 };
 
-class UiSceneTest : public ::testing::Test {
+class UiSceneTest : public stagetest::StageTest {
 protected:
+    UiSceneTest() : StageTest(0) {}
+
     void SetUp() override {
-        d.end();
-        eng::TouchDispatcher::instance().removeAll();
-        eng::BackKeyDispatcher::instance().removeAll();
-        eng::Clock::setManual(0);
-        baseline = eng::Object::liveCount();
-        d.attachView(kWindow);
-        d.setDesignResolution(kWindow, eng::ResolutionPolicy::ShowAll);
-        audio.useSilentBackend();
+        StageTest::SetUp();
+        setWindow(kWindow);
         audio.setEffectsVolume(1);
         package.write(kButtonTapSound, "x");
         package.write(kButtonCloseSound, "x");
@@ -71,34 +62,15 @@ protected:
         ASSERT_TRUE(scene->isRunning());
     }
     void TearDown() override {
-        d.end();
-        eng::TouchDispatcher::instance().removeAll();
-        eng::BackKeyDispatcher::instance().removeAll();
-        eng::TextureCache::instance().removeAll();
-        eng::AutoreleasePool::instance().drain();
+        endStage();
         gLanguage.purge();
-        audio.clearRecord();
-        eng::Clock::setReal();
-        EXPECT_EQ(eng::Object::liveCount(), baseline) << "objects left alive after the scene ended";
+        StageTest::TearDown();
     }
 
     // A blank picture of a known size under a package path, without an image file.
     static void picture(const std::string& path, int w, int h) {
         eng::TextureCache::instance().add(path, eng::Texture::create(nullptr, w, h, path));
     }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) d.mainLoop(kFrame);
-    }
-    static void began(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleBegan(id, p); }
-    static void moved(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleMoved(id, p); }
-    static void ended(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleEnded(id, p); }
-    static void cancelled(eng::Vec2 p, int id = 1) { eng::TouchDispatcher::instance().handleCancelled(id, p); }
-    static void tap(eng::Vec2 p, int id = 1) {
-        began(p, id);
-        ended(p, id);
-    }
-    static bool backKey() { return eng::BackKeyDispatcher::instance().handleBackKey(); }
 
     Probe* addProbe(const std::string& name, int priority) {
         auto* probe = new Probe(name, journal);
@@ -110,20 +82,9 @@ protected:
         return probe;
     }
 
-    // The effects the audio engine was asked to play, in order.
-    std::vector<std::string> effectsPlayed() const {
-        std::vector<std::string> out;
-        for (const auto& e : audio.record())
-            if (e.kind == eng::AudioKind::Effect && e.action == eng::AudioAction::Play) out.push_back(e.path);
-        return out;
-    }
-
-    eng::Director& d = eng::Director::instance();
-    eng::AudioEngine& audio = eng::AudioEngine::instance();
     testfx::PackageDir package{"ui-widgets"};
     eng::Scene* scene = nullptr;
     Journal journal;
-    long baseline = 0;
 };
 
 } // namespace uitest

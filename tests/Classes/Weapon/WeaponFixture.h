@@ -2,10 +2,6 @@
 // Weapons in a headless battle: the battle fixture with the shipped animation file in the
 // catalogue, the animation player on the battle's scheduler (as the battle's start sets
 // it), silent audio that records what was asked for, and weapon types made in the test.
-//
-// Some paths end in other builders' units (a fighter turning sides or carrying ore, a
-// deposit handing out ore). Tests of those ask first whether that unit's rule is there
-// (fighterRulesBuilt(), mineralRulesBuilt()) and are skipped until it is.
 
 #include <memory>
 #include <string>
@@ -163,21 +159,6 @@ protected:
         ProbeFighter* f = QuietFighter::make(t, side, at);
         register_(f);
         return f;
-    }
-
-    // Whether the fighters' own rules are built in this tree (they come with the fighters).
-    bool fighterRulesBuilt() {
-        std::unique_ptr<FighterType> t = makeType("probe", kFighterBloodA, kFighterCanAttack);
-        eng::Retained<ProbeFighter> f(ProbeFighter::make(t.get(), 1, eng::Vec2()));
-        Game* running = gGame;
-        gGame = nullptr;   // asked outside the battle, so the battle notices nothing
-        f->betrayTo(0);
-        gGame = running;
-        return f->getSide() == 0;
-    }
-    bool mineralRulesBuilt() {
-        eng::Retained<ProbeMineral> m(ProbeMineral::make(30, eng::Vec2()));
-        return m->requreAmount(10) == 10;
     }
 
     std::vector<std::unique_ptr<WeaponType>> weaponTypes;

@@ -206,7 +206,6 @@ TEST_F(WeaponHomingTest, AHealShotRepairsItsAllyAndShowsTheGlow) {
 }
 
 TEST_F(WeaponHomingTest, AConversionShotTurnsAFighterByItsChance) {
-    if (!fighterRulesBuilt()) GTEST_SKIP() << "needs Fighter::betrayTo (fighters)";
     TypeSpec spec = missileSpec();
     spec.name = "mi04";
     spec.code = kWeaponTypeBetray;

@@ -51,7 +51,6 @@ TEST_F(WeaponLifetimeTest, MissilesOutliveTheShooterTheyForget) {
 }
 
 TEST_F(WeaponLifetimeTest, ABetrayedShooterKilledWithMissilesInFlightIsNeverReadAgain) {
-    if (!fighterRulesBuilt()) GTEST_SKIP() << "needs Fighter::betrayTo (fighters)";
     WeaponType* keeping = weaponType(missileSpec("missile21", kWeaponFlagReLock | kWeaponFlagKeepLock));
     FighterType* raider = type("raider", kFighterBloodS, kFighterCanAttack);
     ProbeFighter* shooter = fighter(raider, 1, eng::Vec2(300, 1200));
@@ -176,7 +175,6 @@ TEST_F(WeaponLifetimeTest, HitsAreTheSameWithAndWithoutTheSpatialIndex) {
 // A real attacker of the package, made to fire bursts of three: exactly three shots a
 // burst, the last as the burst ends, then the attack interval.
 TEST_F(WeaponLifetimeTest, AnAttackerFiresExactlyRepeatShotsInEachBurst) {
-    if (!fighterRulesBuilt()) GTEST_SKIP() << "needs the fighters and their attack action";
     struct Registry {
         ~Registry() { gFighterManager.removeAllWeaponType(); }
     } registry;

@@ -195,8 +195,6 @@ TEST_F(WeaponRayTest, AGatheringToolEndsWithItsDepositOrItsCollector) {
 }
 
 TEST_F(WeaponRayTest, AGatheringToolHandsOreOverEverySecondUnlessInterrupted) {
-    if (!fighterRulesBuilt()) GTEST_SKIP() << "needs Fighter::onMineralGathered (fighters)";
-    if (!mineralRulesBuilt()) GTEST_SKIP() << "needs Mineral::requreAmount (units)";
     TypeSpec spec;
     spec.name = "gather01";
     spec.code = kWeaponTypeGather;

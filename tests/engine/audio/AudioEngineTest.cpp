@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileSystem.h"
 
@@ -231,6 +232,41 @@ TEST_F(AudioEngineTest, EffectsAreControlledOneByOneAndAllTogether) {
                                     effect(AudioAction::Stop, kLaser, true, engine),
                                 }));
     EXPECT_TRUE(logs.lines().empty());
+}
+
+// A long headless battle plays thousands of shots: the silent output keeps a mixer's
+// channels, so what it tracks stays bounded however many were played.
+TEST_F(AudioEngineTest, SilentChannelsHandTheOldestShotToANewOneAndKeepLoops) {
+    const size_t channels = eng::SilentAudioBackend::kChannels;
+    unsigned loop = audio().playEffect(kBoom, true);
+    std::vector<unsigned> shots;
+    for (size_t i = 0; i < 5000; ++i) shots.push_back(audio().playEffect(kLaser));
+    EXPECT_TRUE(audio().isEffectPlaying(loop)) << "a loop keeps its channel";
+    size_t playing = 0;
+    for (unsigned id : shots) playing += audio().isEffectPlaying(id);
+    EXPECT_EQ(playing, channels - 1);
+    EXPECT_TRUE(audio().isEffectPlaying(shots.back()));
+    EXPECT_FALSE(audio().isEffectPlaying(shots[shots.size() - channels])) << "the oldest shot went first";
+    EXPECT_TRUE(audio().isEffectPlaying(shots[shots.size() - channels + 1]));
+
+    // Every channel looping: a new effect does not play, as with the mixer.
+    audio().stopAllEffects();
+    for (size_t i = 0; i < channels; ++i) EXPECT_NE(audio().playEffect(kBoom, true), 0u);
+    EXPECT_EQ(audio().playEffect(kLaser), 0u);
+    EXPECT_EQ(audio().playEffect(kBoom, true), 0u);
+}
+
+// Effects are looked up once, not at every shot; new search paths are looked in anew.
+TEST_F(AudioEngineTest, AFoundEffectIsSoughtAgainOnlyWhenTheSearchPathsChange) {
+    EXPECT_NE(audio().playEffect(kLaser), 0u);
+    EXPECT_NE(audio().playEffect(kLaser), 0u);
+    std::filesystem::path empty = root_ / "elsewhere";
+    std::filesystem::create_directories(empty);
+    eng::FileSystem::instance().setSearchPaths({empty.string()});
+    EXPECT_EQ(audio().playEffect(kLaser), 0u);
+    EXPECT_TRUE(logs.containsSubstring("file not found"));
+    eng::FileSystem::instance().addSearchPath(root_.string());
+    EXPECT_NE(audio().playEffect(kLaser), 0u);
 }
 
 TEST_F(AudioEngineTest, MissingFileLogsOnceAndPlaysNothing) {

@@ -1,11 +1,15 @@
 #pragma once
 // Shared set-up of the tests that draw real pixels: one offscreen GL ES 2.0 context and
 // renderer per test suite, the director's view, and helpers to read and compare pixels.
-// Where no context can be had the tests skip, saying why.
+// Where no context can be had the tests skip, saying why. ScreenshotTest puts any fixture
+// on such a surface and keeps its frames as PNG files for a person to look at.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,22 +89,21 @@ inline bool writingReferences() {
     return v && *v && std::string(v) != "0";
 }
 
-class GlFixture : public ::testing::Test {
+// The offscreen surface a test suite draws on: opened before its first test, closed after
+// its last. The renderer is null where no context could be had (GlContext::lastError()).
+class OffscreenSurface {
 public:
-    static constexpr int kSurface = 512;   // the offscreen surface; frames use its bottom-left part
-
-    static void SetUpTestSuite() {
-        context() = eng::GlContext::createOffscreen(kSurface, kSurface);
+    static void open(int width, int height) {
+        context() = eng::GlContext::createOffscreen(width, height);
         if (context()) renderer() = eng::GlRenderer::create();
     }
-    static void TearDownTestSuite() {
+    // The cached textures go first: they belong to the context.
+    static void close() {
         eng::TextureCache::instance().removeAll();
         eng::AutoreleasePool::instance().drain();
         renderer().reset();
         context().reset();
     }
-
-protected:
     static std::unique_ptr<eng::GlContext>& context() {
         static std::unique_ptr<eng::GlContext> c;
         return c;
@@ -109,6 +112,90 @@ protected:
         static std::unique_ptr<eng::GlRenderer> r;
         return r;
     }
+};
+
+// Where screenshots are kept: $VM_SCREENSHOT_DIR, else screenshots/ in the working folder.
+inline std::filesystem::path screenshotFolder() {
+    const char* dir = std::getenv("VM_SCREENSHOT_DIR");
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::current_path() / "screenshots";
+}
+
+// Writes the frame as <name>.png in the screenshot folder and says where.
+inline void keepScreenshot(const std::string& name, const eng::Image& frame) {
+    const std::filesystem::path folder = screenshotFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);   // tests running side by side share it
+    const std::filesystem::path file = folder / (name + ".png");
+    std::string why;
+    EXPECT_TRUE(eng::writePng(file.string(), frame, &why)) << file.string() << ": " << why;
+    std::printf("screenshot: %s\n", file.string().c_str());
+}
+
+// A colour as a person sees it, without the alpha the read-back carries.
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int brightest() const { return std::max(r, std::max(g, b)); }
+    int sum() const { return r + g + b; }
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb& o) const { return !(*this == o); }
+};
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+// `Fixture` drawn on an offscreen surface of Width x Height, which is its design size: a
+// design point (y up) is a pixel of the frame. The director draws with the surface's
+// renderer from the end of the fixture's set-up to the start of its teardown. Without a
+// context the tests skip, and neither runs.
+template <class Fixture, int Width, int Height>
+class ScreenshotTest : public Fixture {
+public:
+    static constexpr int kWidth = Width, kHeight = Height;
+
+    static void SetUpTestSuite() { OffscreenSurface::open(Width, Height); }
+    static void TearDownTestSuite() { OffscreenSurface::close(); }
+
+protected:
+    // A subclass that sets up more returns first when this skipped (IsSkipped()).
+    void SetUp() override {
+        if (!surface())
+            GTEST_SKIP() << "no OpenGL ES 2.0 context (" << eng::GlContext::lastError() << "); nothing is drawn";
+        Fixture::SetUp();
+        eng::Director::instance().setRenderer(surface());
+        surface()->setClearColor(eng::Color4F(0, 0, 0, 1));
+    }
+    void TearDown() override {
+        if (!surface()) return;
+        eng::Director::instance().setRenderer(nullptr);
+        Fixture::TearDown();
+    }
+
+    static eng::GlRenderer* surface() { return OffscreenSurface::renderer().get(); }
+
+    // The last frame drawn, read back and kept as <name>.png.
+    eng::Image shoot(const std::string& name) {
+        eng::Image frame;
+        EXPECT_TRUE(surface()->readPixels(frame.rgba, frame.width, frame.height));
+        keepScreenshot(name, frame);
+        return frame;
+    }
+    // The colour at a design point (y up).
+    static Rgb at(const eng::Image& frame, float x, float y) {
+        const Rgba p = pixelAt(frame, static_cast<int>(x), frame.height - 1 - static_cast<int>(y));
+        return Rgb{p.r, p.g, p.b};
+    }
+};
+
+class GlFixture : public ::testing::Test {
+public:
+    static constexpr int kSurface = 512;   // the offscreen surface; frames use its bottom-left part
+
+    static void SetUpTestSuite() { OffscreenSurface::open(kSurface, kSurface); }
+    static void TearDownTestSuite() { OffscreenSurface::close(); }
+
+protected:
+    static std::unique_ptr<eng::GlContext>& context() { return OffscreenSurface::context(); }
+    static std::unique_ptr<eng::GlRenderer>& renderer() { return OffscreenSurface::renderer(); }
     eng::GlRenderer& gl() { return *renderer(); }
 
     void SetUp() override {

@@ -305,7 +305,6 @@ TEST_F(AttackHealActionsTest, ARepairerWithNobodyToHealOrEscortFallsBackToItsRes
 // --- With the weapons in flight ---
 
 TEST_F(AttackHealActionsTest, ShotsCarryTheSharedPowerAndReachTheirRange) {
-    if (!weaponsBuilt()) GTEST_SKIP() << "needs the weapon factory (WeaponFactory::launchWeapon)";
     struct Case {
         int attack, muzzles, repeat, power;
     };
@@ -337,7 +336,6 @@ TEST_F(AttackHealActionsTest, ShotsCarryTheSharedPowerAndReachTheirRange) {
 }
 
 TEST_F(AttackHealActionsTest, AnAttackerShootsItsTargetDown) {
-    if (!weaponsBuilt()) GTEST_SKIP() << "needs the weapon factory and weapons in flight";
     FighterType* t = packaged("pf21");
     // A muzzle on the nose, in the body texture's pixels from its top left: the shots fly
     // along the fighter's centre line.
@@ -358,7 +356,6 @@ TEST_F(AttackHealActionsTest, AnAttackerShootsItsTargetDown) {
 }
 
 TEST_F(AttackHealActionsTest, ABetrayedShooterKilledWithMissilesInFlightIsNeverTouchedAgain) {
-    if (!weaponsBuilt()) GTEST_SKIP() << "needs the weapon factory and homing weapons";
     // An enemy missile boat (homing, bound to the action) fires on an own unit far away.
     FighterType* boat = packaged("pf41");
     Fighter* shooter = fighter(boat, 1, eng::Vec2(320, 1200), 1, 180);
@@ -373,7 +370,6 @@ TEST_F(AttackHealActionsTest, ABetrayedShooterKilledWithMissilesInFlightIsNeverT
 }
 
 TEST_F(AttackHealActionsTest, ARepairerMendsItsPatient) {
-    if (!weaponsBuilt()) GTEST_SKIP() << "needs the weapon factory and heal weapons";
     // A homing repair shot: a held ray of the heal type only shows, it repairs nothing.
     auto shot = WeaponType::makeType(kWeaponTypeHeal);
     shot->name = "healShot";

@@ -44,13 +44,6 @@ protected:
         world->registerGameObj(m);
         return m;
     }
-    // Whether deposits hold ore and take collectors yet (their own branch builds them).
-    bool mineralsBuilt() {
-        SMineralGroup group;
-        Mineral* m = Mineral::create();
-        m->setMineralGroup(&group, 5, eng::Vec2(1, 1));
-        return m->getAmount() == 5;
-    }
     // Runs until the collector carries nothing, at most `limit` frames; false on timeout.
     bool unloads(Fighter* c, int limit = 32 * 60) {
         for (int i = 0; i < limit; ++i) {
@@ -79,7 +72,6 @@ TEST_F(GatherTransportActionsTest, ALoadedCollectorFliesHomeStopsKeepingApartAtT
 }
 
 TEST_F(GatherTransportActionsTest, TheOwnSideBanksItsOreAndTheEnemyOnlyUnloads) {
-    if (!moneyBuilt()) GTEST_SKIP() << "needs the battle money (Game::gainMoney)";
     Fighter* own = fighter(packaged("pf1"), 0, eng::Vec2(320, 400));
     Fighter* enemy = fighter(packaged("pf1"), 1, eng::Vec2(320, 1600));
     int money = world->getMoney();
@@ -118,7 +110,6 @@ TEST_F(GatherTransportActionsTest, WithNoDepositLeftALoadedCollectorGoesHomeAndA
 // --- On deposits ---
 
 TEST_F(GatherTransportActionsTest, TheBestDepositIsTheShortestWayThereAndHomeAndATakenOneIsNot) {
-    if (!mineralsBuilt()) GTEST_SKIP() << "needs deposits (Mineral)";
     Fighter* c = fighter(packaged("pf1"), 0, eng::Vec2(320, 1000));
     Fighter* rival = fighter(packaged("pf1"), 0, eng::Vec2(320, 1500));
     Mineral* near = deposit(100, eng::Vec2(320, 1100));   // 100 + 1020
@@ -137,7 +128,6 @@ TEST_F(GatherTransportActionsTest, TheBestDepositIsTheShortestWayThereAndHomeAnd
 }
 
 TEST_F(GatherTransportActionsTest, ACollectorClosesInOnItsDepositFacesItAndTakesAPlace) {
-    if (!mineralsBuilt()) GTEST_SKIP() << "needs deposits (Mineral)";
     Fighter* c = fighter(packaged("pf1"), 0, eng::Vec2(200, 300), 1, 0);   // range 120
     Mineral* m = deposit(100, eng::Vec2(400, 900));
     frames(1);
@@ -156,7 +146,6 @@ TEST_F(GatherTransportActionsTest, ACollectorClosesInOnItsDepositFacesItAndTakes
 }
 
 TEST_F(GatherTransportActionsTest, ADepositThatRunsOutOrIsTakenIsGivenUpForAnother) {
-    if (!mineralsBuilt()) GTEST_SKIP() << "needs deposits (Mineral)";
     Fighter* c = fighter(packaged("pf1"), 0, eng::Vec2(320, 300), 1, 0);
     Fighter* rival = fighter(packaged("pf1"), 0, eng::Vec2(100, 1800));
     Mineral* first = deposit(100, eng::Vec2(320, 700));
@@ -184,9 +173,6 @@ TEST_F(GatherTransportActionsTest, ADepositThatRunsOutOrIsTakenIsGivenUpForAnoth
 // --- On deposits, with the gathering tools ---
 
 TEST_F(GatherTransportActionsTest, ACollectorMinesADepositDryAndBanksEveryPiece) {
-    if (!mineralsBuilt()) GTEST_SKIP() << "needs deposits (Mineral)";
-    if (!weaponsBuilt()) GTEST_SKIP() << "needs the weapon factory and gathering tools";
-    bool money = moneyBuilt();
     int startMoney = world->getMoney();
     Fighter* c = fighter(packaged("pf1"), 0, eng::Vec2(320, 300));   // capacity 20, 4 a second
     Mineral* m = deposit(30, eng::Vec2(320, 900));
@@ -209,18 +195,14 @@ TEST_F(GatherTransportActionsTest, ACollectorMinesADepositDryAndBanksEveryPiece)
     EXPECT_EQ(kFActionTransport, c->getCurrentAction()->getTypeCode());
     EXPECT_FALSE(m->hasGatherer(c)) << "leaving frees the place";
     ASSERT_TRUE(unloads(c));
-    if (money) {
-        EXPECT_EQ(startMoney + 20, world->getMoney());
-    }
+    EXPECT_EQ(startMoney + 20, world->getMoney());
 
     // The last 10, then the deposit is gone and nothing is left bound to it.
     n = 0;
     while (ref && n++ < 32 * 60) frames(1);
     EXPECT_EQ(nullptr, ref.get());
     ASSERT_TRUE(unloads(c));
-    if (money) {
-        EXPECT_EQ(startMoney + 30, world->getMoney());
-    }
+    EXPECT_EQ(startMoney + 30, world->getMoney());
     frames(10);
     EXPECT_TRUE(world->getWeaponFactory()->getWeapons().empty());
     eng::Vec2 rest = c->position();
@@ -229,8 +211,6 @@ TEST_F(GatherTransportActionsTest, ACollectorMinesADepositDryAndBanksEveryPiece)
 }
 
 TEST_F(GatherTransportActionsTest, ACollectorPushedOutOfRangePausesItsToolAndResumesTheSameOne) {
-    if (!mineralsBuilt()) GTEST_SKIP() << "needs deposits (Mineral)";
-    if (!weaponsBuilt()) GTEST_SKIP() << "needs the weapon factory and gathering tools";
     Fighter* c = fighter(packaged("pf1"), 0, eng::Vec2(320, 800));
     Mineral* m = deposit(500, eng::Vec2(320, 880));
     int n = 0;
@@ -254,8 +234,6 @@ TEST_F(GatherTransportActionsTest, ACollectorPushedOutOfRangePausesItsToolAndRes
 }
 
 TEST_F(GatherTransportActionsTest, ACollectorAtWorkKeepsItsDepositWhenASecondOneTakesAPlace) {
-    if (!mineralsBuilt()) GTEST_SKIP() << "needs deposits (Mineral)";
-    if (!weaponsBuilt()) GTEST_SKIP() << "needs the weapon factory and gathering tools";
     // An armless collector works without taking a place; an armed one of the other
     // gathering class then takes its place on the same deposit.
     FighterType* armless = packaged("pf1");
@@ -297,7 +275,7 @@ TEST_F(GatherTransportActionsTest, ACollectorAtWorkKeepsItsDepositWhenASecondOne
 
 TEST_F(GatherTransportActionsTest, ATransporterSetsItsGuardianDownOnTheChosenCell) {
     Transporter* ship = Transporter::create();
-    if (!ship->init(0)) GTEST_SKIP() << "needs transporters (Transporter)";
+    ASSERT_TRUE(ship->init(0));
     mapPtr->initGridMap();
     Fighter* guardian = Fighter::create();
     ASSERT_EQ(1, guardian->initWithType(packaged("pf81"), 1, 0));
@@ -310,7 +288,7 @@ TEST_F(GatherTransportActionsTest, ATransporterSetsItsGuardianDownOnTheChosenCel
     int n = 0;
     while (ship->isAlive() && n++ < 32 * 60) frames(1);
     ASSERT_FALSE(ship->isAlive()) << "landed";
-    if (!world->getAllUnits().contains(guardian)) GTEST_SKIP() << "needs the landing (Game::onTransporterLanding)";
+    ASSERT_TRUE(world->getAllUnits().contains(guardian));
     eng::Vec2 centre = mapPtr->getGridMap()->getGlobalGridCenter(2, 1);
     EXPECT_EQ(centre, guardian->position());
     EXPECT_EQ(request.cell, guardian->getAnchorCell());
