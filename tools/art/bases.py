@@ -11,7 +11,9 @@ Enemy station (top of the map), hull 640 x ENEMY_H hanging from the top:
   doors hang from (160, 62), the right one 13 over the left; gauge frame from (194, 119),
   bar from (201, 127); the deck hangs 80 below the hull's top and carries the cores 114
   below its own top, at x 206 + 18 i.
-The hull draws over the doors, the deck under both."""
+The hull draws over the doors, the deck under both. The door's size is not free: the battle
+sets the fighters' launch lane from it (centred on the seam, the door's height plus 60 deep),
+and the enemy hull's height sets where its points fall below the top of the map."""
 import math
 
 from PIL import ImageDraw
@@ -21,7 +23,7 @@ from artlib import ENEMY, OWN, Canvas, mix, radial, rgba, shade
 W = 640
 OWN_H = 185
 ENEMY_H = 186
-DOOR_W, DOOR_H = 92, 50
+DOOR_W, DOOR_H = 40, 56
 TRAVEL = 90
 OWN_DOOR = (220, 109)           # bottom-left of the left door
 ENEMY_DOOR = (160, 62)          # top-left of the left door
@@ -82,11 +84,11 @@ def gauge_recess(c, pal, slot):
 
 def door_frame(c, pal, x0, y0, x1, y1):
     """The frame around the hangar mouth; the mouth itself is cut out afterwards."""
-    c.box(x0 - 14, y0 - 5, x1 + 14, y1 + 12, fill=rgba(metal(pal, 0.75)), outline=rgba(pal["dark"]),
+    c.box(x0 - 14, y0 - 5, x1 + 14, y1 + 10, fill=rgba(metal(pal, 0.75)), outline=rgba(pal["dark"]),
           width=1.5, radius=8)
-    for i in range(7):    # warning chevrons along the lintel
-        sx = x0 + 6 + i * (x1 - x0 - 12) / 6
-        c.poly([(sx - 6, y1 + 4), (sx, y1 + 10), (sx + 6, y1 + 4)], fill=None,
+    for i in range(5):    # warning chevrons along the lintel
+        sx = x0 + 6 + i * (x1 - x0 - 12) / 4
+        c.poly([(sx - 5, y1 + 4), (sx, y1 + 8), (sx + 5, y1 + 4)], fill=None,
                outline=rgba(pal["light"], 200), width=1.6)
     c.box(x0 - 3, y0 - 3, x1 + 3, y1 + 3, fill=rgba(pal["dark"]), radius=5)
 
@@ -102,10 +104,12 @@ def own_hull():
     # upper armour band and lower keel, a shade apart
     c.poly([(0, 96), (W, 96), (W, 118), (600, 136), (528, 142), (96, 142), (40, 136), (0, 118)],
            fill=rgba(metal(pal, 1.18)))
-    for x0, x1 in ((124, 196), (428, 500)):          # the doors' housings either side of the mouth
-        c.box(x0, 112, x1, 164, fill=rgba(metal(pal, 0.85)), outline=rgba(pal["dark"]), width=1.2, radius=4)
-        for i in range(3):
-            c.box(x0 + 8, 122 + i * 13, x1 - 8, 127 + i * 13, fill=rgba(metal(pal, 1.15)), radius=2)
+    dx = OWN_DOOR[0]
+    for x0 in (dx - TRAVEL, dx + DOOR_W + TRAVEL):  # the housings the open doors slide into
+        c.box(x0 - 6, 106, x0 + DOOR_W + 6, 170, fill=rgba(metal(pal, 0.85)), outline=rgba(pal["dark"]),
+              width=1.2, radius=4)
+        for i in range(4):
+            c.box(x0 + 2, 116 + i * 13, x0 + DOOR_W - 2, 121 + i * 13, fill=rgba(metal(pal, 1.15)), radius=2)
     c.poly([(0, 0), (W, 0), (W, 24), (0, 24)], fill=rgba(metal(pal, 0.7)))
     for x in range(0, W, 40):                       # plate seams
         c.line([(x, 24), (x, 96)], rgba(shade(pal["dark"], 1.4), 160), 1)
@@ -142,10 +146,12 @@ def enemy_hull():
     c.poly(body, fill=rgba(metal(pal)), outline=rgba(pal["dark"]), width=2)
     c.poly([(0, ENEMY_H), (W, ENEMY_H), (W, 160), (0, 160)], fill=rgba(metal(pal, 0.7)))
     c.poly([(0, 56), (34, 40), (470, 40), (600, 48), (W, 70), (W, 92), (0, 92)], fill=rgba(metal(pal, 1.15)))
-    for x0, x1 in ((60, 150), (340, 440)):          # the doors' housings either side of the mouth
-        c.box(x0, 8, x1, 64, fill=rgba(metal(pal, 0.85)), outline=rgba(pal["dark"]), width=1.2, radius=4)
-        for i in range(3):
-            c.box(x0 + 8, 18 + i * 14, x1 - 8, 23 + i * 14, fill=rgba(metal(pal, 1.15)), radius=2)
+    ex = ENEMY_DOOR[0]
+    for x0 in (ex - TRAVEL, ex + DOOR_W - ENEMY_OVERLAP + TRAVEL):  # the housings the open doors slide into
+        c.box(x0 - 6, 2, x0 + DOOR_W + 6, 68, fill=rgba(metal(pal, 0.85)), outline=rgba(pal["dark"]),
+              width=1.2, radius=4)
+        for i in range(4):
+            c.box(x0 + 2, 12 + i * 13, x0 + DOOR_W - 2, 17 + i * 13, fill=rgba(metal(pal, 1.15)), radius=2)
     for x in range(20, W, 40):
         c.line([(x, 92), (x, 160)], rgba(shade(pal["dark"], 1.6), 150), 1)
     c.line([(0, 92), (W, 92)], rgba(pal["light"], 110), 1.2)
@@ -169,18 +175,18 @@ def enemy_hull():
     return c.final()
 
 
-def door(pal, flip_stripes=False):
+def door(pal):
     """The left door; its inner (seam) edge is on the right and carries the stripes."""
     c = Pic(DOOR_W, DOOR_H)
     c.box(0, 0, DOOR_W, DOOR_H, fill=rgba(metal(pal, 0.95)), outline=rgba(pal["dark"]), width=1.5, radius=2)
-    for i in range(3):
-        y = 9 + i * 14
-        c.box(6, y, DOOR_W - 22, y + 6, fill=rgba(metal(pal, 1.25)), radius=2)
-    stripe = [(DOOR_W - 16, 0), (DOOR_W, 0), (DOOR_W, DOOR_H), (DOOR_W - 16, DOOR_H)]
+    for i in range(4):
+        y = 7 + i * 12
+        c.box(5, y, DOOR_W - 17, y + 6, fill=rgba(metal(pal, 1.25)), radius=2)
+    stripe = [(DOOR_W - 12, 0), (DOOR_W, 0), (DOOR_W, DOOR_H), (DOOR_W - 12, DOOR_H)]
     c.poly(stripe, fill=rgba(shade(pal["dark"], 1.2)))
-    for i in range(-1, 6):
+    for i in range(-1, 7):
         y = i * 10
-        c.poly([(DOOR_W - 16, y), (DOOR_W - 8, y + 5), (DOOR_W - 8, y + 10), (DOOR_W - 16, y + 5)],
+        c.poly([(DOOR_W - 12, y), (DOOR_W - 5, y + 5), (DOOR_W - 5, y + 10), (DOOR_W - 12, y + 5)],
                fill=rgba((250, 205, 60)))
     c.line([(DOOR_W - 1, 0), (DOOR_W - 1, DOOR_H)], rgba(pal["light"], 230), 1.5)
     return c.final()
@@ -241,8 +247,8 @@ def own_deck():
     # the hangar behind the doors
     mx0, mx1 = OWN_DOOR[0] - OWN_DECK[0], OWN_DOOR[0] - OWN_DECK[0] + 2 * DOOR_W
     c.box(mx0, 0, mx1, 62, fill=rgba(shade(pal["dark"], 0.8)), radius=3)
-    for i in range(4):
-        c.box(mx0 + 12 + i * 42, 44, mx0 + 36 + i * 42, 48, fill=rgba(pal["glow"], 150), radius=1)
+    for i in range(2):
+        c.box(mx0 + 8 + i * 36, 44, mx0 + 36 + i * 36, 48, fill=rgba(pal["glow"], 150), radius=1)
     # runway lanes from the doors up the deck
     cx = (mx0 + mx1) / 2
     for dx in (-50, 50):
@@ -267,8 +273,8 @@ def enemy_deck():
     # the hangar behind the doors, 80 below the hull's top: the mouth is ENEMY_H - 80 - y up the deck
     top = h - (ENEMY_H - ENEMY_DECK_TOP - ENEMY_DOOR[1])
     c.box(mx0, top - DOOR_H - 4, mx1, h, fill=rgba(shade(pal["dark"], 0.8)), radius=3)
-    for i in range(4):
-        c.box(mx0 + 10 + i * 40, top - 10, mx0 + 32 + i * 40, top - 6, fill=rgba(pal["glow"], 150), radius=1)
+    for i in range(2):
+        c.box(mx0 + 8 + i * 30, top - 10, mx0 + 30 + i * 30, top - 6, fill=rgba(pal["glow"], 150), radius=1)
     core_pods(c, pal, ENEMY_CORES, lambda d: h - d)
     lights(c, pal, [(140, 56), (460, 56), (186, 16), (414, 16)])
     return c.final()
