@@ -9,8 +9,8 @@ from PIL import Image, ImageDraw, ImageFont  # noqa: F401
 
 import fighters
 from artlib import Canvas, GOLD, GREEN, OWN, PURPLE, font, mix, radial, rgba, shade
-from ui import (CYAN, ORANGE, PANEL, PANEL_EDGE, RED, WHITE, YELLOW, bar, button, icon_medal,
-                icon_symbol, panel, planet, space_background, write_sheet)
+from ui import (CYAN, ORANGE, PANEL, PANEL_EDGE, RED, WHITE, YELLOW, bar, button, icon_lock,
+                icon_medal, icon_symbol, panel, planet, space_background, write_sheet)
 
 CJK = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 WORDS = {  # image name: (English, Chinese)
@@ -240,7 +240,7 @@ def write_all(out):
 
     for kind in ("plain", "map", "collection", "achievement", "option"):
         out.save(I + "main_icon_%s.png" % kind, main_icon(200, kind))   # the carousel's 200 x 200
-    out.save(I + "icon_galaxy_lock.png", icon_symbol(48, (130, 130, 140), "\u25a0"))
+    out.save(I + "icon_galaxy_lock.png", icon_lock(48))
     out.save(I + "icon_current_galaxy.png", icon_symbol(48, CYAN, "\u25b6"))
     out.save(I + "icon_completed_galaxy.png", icon_symbol(48, GREEN, "\u2713"))
     out.save(I + "icon_life_or_die.png", icon_symbol(48, RED, "\u2620"))
@@ -248,7 +248,7 @@ def write_all(out):
     c = Canvas(56, 56)
     c.ellipse_u(0.04, 0.04, 0.96, 0.96, fill=rgba((10, 14, 24), 220), outline=rgba((90, 90, 100)), width=2)
     out.save(I + "icon_medal_under.png", c.final())
-    out.save(I + "icon_lock_fighter.png", icon_symbol(48, (130, 130, 140), "\u25a0"))
+    out.save(I + "icon_lock_fighter.png", icon_lock(48))
     out.save(I + "icon_plain_unknown.png", icon_symbol(96, (80, 90, 110), "?"))
     out.save(I + "icon_new_achievement.png", icon_symbol(48, GOLD, "!"))
     for n, kind in ((1, 1), (2, 2), (3, 4), (4, 0)):
