@@ -219,7 +219,11 @@ def write_all(out):
         out.save("img/%s.png" % name, arrow(32, 40, col))
     # Points from what a fighter is to what it becomes.
     out.save("img/arrow_white.png", arrow_right(40, 32, WHITE))
-    out.save("img/arrow_captain.png", arrow(40, 32, GOLD, right=True))
+    # The hub's carousel stretches this as a scale-9 to 100 x 100: drawn at that size, with the
+    # arrow inside clear margins, it stays an arrow there and keeps its size elsewhere.
+    pad = Image.new("RGBA", (100, 100), (0, 0, 0, 0))
+    pad.alpha_composite(arrow(44, 36, GOLD, right=True), (28, 32))
+    out.save("img/arrow_captain.png", pad)
 
     blue, orange = (40, 120, 210), (230, 120, 30)
     out.save(BT + "bt_back.png", button(96, 64, blue, label="\u25c0", radius=12))
