@@ -197,7 +197,15 @@ def write_all(out):
     # One cell of the status bar's ten energy cells (16 apart in a frame 32 high).
     out.save("img/energy_progress_0.png", bar(14, 22, None, radius=3, back=True))
     out.save("img/energy_progress_1.png", bar(10, 18, GREEN, radius=2))
-    out.save("img/captain_up_tip.png", panel(200, 40, fill=(60, 40, 10), edge=GOLD, radius=8, corners=False))
+    # One picture for both languages: the captain can level up.
+    tip = Canvas(200, 40)
+    tip.img = panel(200, 40, fill=(60, 40, 10), edge=GOLD, radius=8, corners=False).resize(
+        (200 * tip.ss, 40 * tip.ss), Image.LANCZOS)
+    for x in (34, 166):
+        tip.d.polygon([tip.p(x, 8), tip.p(x + 10, 20), tip.p(x + 4, 20), tip.p(x + 4, 32), tip.p(x - 4, 32),
+                       tip.p(x - 4, 20), tip.p(x - 10, 20)], fill=rgba(GREEN), outline=rgba(shade(GREEN, 0.4)))
+    tip.text_px(100, 20, "LV UP!", 22, rgba(GOLD), stroke=2, stroke_fill=rgba((50, 25, 0)))
+    out.save("img/captain_up_tip.png", tip.final())
     out.save("img/captain_up_tip_under.png", panel(208, 48, fill=(10, 12, 18), edge=(120, 100, 40), radius=10, corners=False))
     out.save("img/captain_info_box.png", panel(600, 300))
     out.save("img/captain_progress_under.png", bar(300, 16, None, back=True))
