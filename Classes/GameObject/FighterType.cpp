@@ -38,7 +38,8 @@ std::string fighterTexture(char look, int id, int level) {
 }
 
 // The holder of a gatherer's icon: meter background through the mask, outline, arms.
-// The mask covers the outline, so the background is baked from the outline's corner.
+// The meter background has the outline's size and is baked from its corner; the baked
+// picture (the mask's size) keeps that corner on the outline's.
 eng::Sprite* buildGathererHolder(const FighterType* type, const FighterLevel* record, int level, bool own,
                                  eng::Size* outlineSize) {
     const bool enemy = !own;
@@ -50,7 +51,11 @@ eng::Sprite* buildGathererHolder(const FighterType* type, const FighterLevel* re
         eng::Sprite* background = eng::Sprite::create(GatherMeter::getBackgroundTex(enemy, type->id, level));
         eng::Sprite* mask = eng::Sprite::create(kMaskTexture);
         eng::Sprite* masked = maskedSpriteWithSprite(background, mask, 0, 0);
-        if (masked) holder->addChild(masked, 1);
+        if (masked) {
+            masked->setAnchorPoint(eng::Vec2(0, 0));
+            masked->setPosition(-outlineSize->width * 0.5f, -outlineSize->height * 0.5f);
+            holder->addChild(masked, 1);
+        }
     }
     holder->addChild(outline, 10);
 

@@ -135,6 +135,16 @@ class Canvas:
         return self.img.resize((self.w, self.h), Image.LANCZOS)
 
 
+def additive(img):
+    """For pictures the game draws adding their colour (one, one), which ignores alpha:
+    the colour is scaled by the alpha, so clear parts add nothing."""
+    img = img.convert("RGBA")
+    black = Image.new("RGBA", img.size, (0, 0, 0, 255))
+    out = Image.composite(img, black, img.getchannel("A"))
+    out.putalpha(img.getchannel("A"))
+    return out
+
+
 def vgradient(w, h, top, bottom, alpha=255):
     img = Image.new("RGBA", (w, h))
     px = img.load()

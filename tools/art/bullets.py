@@ -2,7 +2,7 @@
 every weapon id and the levels shooters can hold, plus shields, beam emitter and meteor art.
 The weapon type decides the shape: bolts for guns, finned rockets for missiles, long
 tileable strips for beams, rings for gather and heal rays, a swirl for betrayal."""
-from artlib import Canvas, ENEMY, GREEN, OWN, PURPLE, mix, radial, rgba
+from artlib import Canvas, ENEMY, GREEN, OWN, PURPLE, additive, mix, radial, rgba
 
 LEVELS = range(0, 6)  # 0 is the level a colour-only weapon gets
 
@@ -78,7 +78,8 @@ def write_all(out, weapons):
 
 
 def write_effects(out):
-    # Shield bubble: 196 px across (the shield scale formula divides by 196).
+    # Shield bubble: 196 px across (the shield scale formula divides by 196). The shield, its
+    # light, the crater and the berserk glow are drawn adding their colour.
     s = 196
     c = Canvas(s, s, ss=1)
     c.img = radial(s, s, (40, 120, 200), (150, 230, 255), 30, 200, power=3.0)
@@ -91,11 +92,11 @@ def write_effects(out):
     circle = Image.new("L", (s, s), 0)
     ImageDraw.Draw(circle).ellipse([0, 0, s - 1, s - 1], fill=255)
     c.img.putalpha(ch.multiply(alpha, circle))
-    out.save("img/Bullet/shield01.png", c.img)
+    out.save("img/Bullet/shield01.png", additive(c.img))
     c = Canvas(196, 196)
     c.ellipse_u(0.02, 0.02, 0.98, 0.98, fill=None, outline=(255, 255, 255, 255), width=3)
     c.glow(3, (255, 255, 255))
-    out.save("img/Bullet/shield_light.png", c.final())
+    out.save("img/Bullet/shield_light.png", additive(c.final()))
     out.save("img/Bullet/beamEmitter.png", orb(OWN["glow"], 32, ring=True))
     # meteorite and the crater it leaves
     c = Canvas(48, 48)
@@ -108,9 +109,9 @@ def write_effects(out):
     c = Canvas(96, 64)
     c.ellipse_u(0.02, 0.04, 0.98, 0.96, fill=(40, 28, 24, 170))
     c.ellipse_u(0.14, 0.18, 0.86, 0.82, fill=(20, 12, 10, 220), outline=(255, 120, 40, 160), width=1.5)
-    out.save("img/Bullet/eteoriteCrater.png", c.final())
+    out.save("img/Bullet/eteoriteCrater.png", additive(c.final()))
     # berserk glow
     s = 128
     c = Canvas(s, s, ss=1)
     c.img = radial(s, s, (255, 80, 30), (255, 40, 0), 200, 0, power=1.4)
-    out.save("img/effect/bousou.png", c.img)
+    out.save("img/effect/bousou.png", additive(c.img))

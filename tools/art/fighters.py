@@ -256,21 +256,42 @@ def write_fighter(out, ftype, side_char):
             c = Canvas(w, h)
             collector_hull(c, pal, lv, (mx, my, mw, mh), cut=True)
             out.save("Fighters/%s_%d_%d_1.png" % (side_char, num, lv), c.final())
-            c = Canvas(int(mw), int(mh))
-            c.rect_px(0, 0, mw, mh, fill=rgba(shade(pal["dark"], 1.2)), radius=1.5)
+            # The meter's empty look, the outline's size with the meter at its rectangle: the
+            # load fill counts the rectangle in the outline's coordinates.
+            c = Canvas(w, h)
+            c.rect_px(mx, my, mx + mw, my + mh, fill=rgba(shade(pal["dark"], 1.2)), radius=1.5)
             for i in range(1, 4):
-                c.rect_px(0, mh * i / 4, mw, mh * i / 4 + 0.6, fill=rgba(pal["light"], 90))
+                c.rect_px(mx, my + mh * i / 4, mx + mw, my + mh * i / 4 + 0.6, fill=rgba(pal["light"], 90))
             out.save("Fighters/%s_%d_%d_3.png" % (side_char, num, lv), c.final())
             c = Canvas(14, 34)
             draw_arm(c, pal, lv)
             out.save("Fighters/%s_%d_%d_4.png" % (side_char, num, lv), c.final())
 
 
-def write_extras(out):
-    # The icon mask: opaque rounded square, transparent outside (alpha is what counts).
-    c = Canvas(96, 96)
-    c.rect_px(2, 2, 94, 94, fill=(255, 255, 255, 255), radius=14)
-    out.save("Fighters/mask.png", c.final(), colors=16)
+def meter_mask(types):
+    """The collectors' load mask. Its colour is the ore in the meter: the meter shows it from
+    the mask's top edge (the load level) down. An icon keeps the meter picture only where the
+    mask is opaque, and the mask's own colour wherever the picture does not reach; so the mask
+    is no larger than the smallest collector, opaque over a band that holds every meter and
+    clear elsewhere. The band reaches the mask's top, because the top is the load line."""
+    gatherers = [t for t in types if t["kind"] == 0 and t.get("meter")]
+    w = min(t["box"][0] for t in gatherers)
+    h = min(t["box"][1] for t in gatherers)
+    left = min(t["meter"][0] for t in gatherers) - 2
+    right = max(t["meter"][0] + t["meter"][2] for t in gatherers) + 2
+    bottom = min(t["box"][1] - t["meter"][1] - t["meter"][3] for t in gatherers) - 2   # from the bottom
+    c = Canvas(w, h)
+    ore = (170, 140, 255)
+    c.rect_px(left, 0, right, h - bottom, fill=rgba(ore))
+    c.rect_px(left, 0, right, 2, fill=rgba(mix(ore, (255, 255, 255), 0.7)))
+    for i in range(3):  # crystals catching the light as they settle
+        y = 8 + i * 14
+        c.rect_px(left + 3 + (i % 2) * 8, y, left + 7 + (i % 2) * 8, y + 3, fill=rgba(shade(ore, 1.35)))
+    return c.final()
+
+
+def write_extras(out, types):
+    out.save("Fighters/mask.png", meter_mask(types), colors=16)
     c = Canvas(48, 80)
     draw_transporter(c, OWN)
     out.save("Fighters/transporter.png", c.final())

@@ -81,10 +81,11 @@ def main():
     only = set(args.only.split(","))
     out = artlib.Writer(RES)
     if "fighters" in only:
-        for f in read_fighters():
+        types = read_fighters()
+        for f in types:
             # Player files are ours, the enemy-only files ("ef...") fly for the other side.
             fighters.write_fighter(out, f, "e" if f["name"].startswith("ef") else "f")
-        fighters.write_extras(out)
+        fighters.write_extras(out, types)
     if "bullets" in only:
         bullets.write_all(out, read_weapons())
     if "giants" in only:

@@ -9,8 +9,8 @@ from PIL import Image, ImageDraw, ImageFont  # noqa: F401
 
 import fighters
 from artlib import Canvas, GOLD, GREEN, OWN, PURPLE, font, mix, radial, rgba, shade
-from ui import (CYAN, ORANGE, PANEL, PANEL_EDGE, RED, WHITE, YELLOW, bar, button, icon_medal,
-                icon_symbol, panel, planet, space_background, write_sheet)
+from ui import (CYAN, ORANGE, PANEL, PANEL_EDGE, RED, WHITE, YELLOW, bar, button, icon_lock,
+                icon_medal, icon_symbol, panel, planet, space_background, write_sheet)
 
 CJK = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 WORDS = {  # image name: (English, Chinese)
@@ -197,7 +197,15 @@ def write_all(out):
     # One cell of the status bar's ten energy cells (16 apart in a frame 32 high).
     out.save("img/energy_progress_0.png", bar(14, 22, None, radius=3, back=True))
     out.save("img/energy_progress_1.png", bar(10, 18, GREEN, radius=2))
-    out.save("img/captain_up_tip.png", panel(200, 40, fill=(60, 40, 10), edge=GOLD, radius=8, corners=False))
+    # One picture for both languages: the captain can level up.
+    tip = Canvas(200, 40)
+    tip.img = panel(200, 40, fill=(60, 40, 10), edge=GOLD, radius=8, corners=False).resize(
+        (200 * tip.ss, 40 * tip.ss), Image.LANCZOS)
+    for x in (34, 166):
+        tip.d.polygon([tip.p(x, 8), tip.p(x + 10, 20), tip.p(x + 4, 20), tip.p(x + 4, 32), tip.p(x - 4, 32),
+                       tip.p(x - 4, 20), tip.p(x - 10, 20)], fill=rgba(GREEN), outline=rgba(shade(GREEN, 0.4)))
+    tip.text_px(100, 20, "LV UP!", 22, rgba(GOLD), stroke=2, stroke_fill=rgba((50, 25, 0)))
+    out.save("img/captain_up_tip.png", tip.final())
     out.save("img/captain_up_tip_under.png", panel(208, 48, fill=(10, 12, 18), edge=(120, 100, 40), radius=10, corners=False))
     out.save("img/captain_info_box.png", panel(600, 300))
     out.save("img/captain_progress_under.png", bar(300, 16, None, back=True))
@@ -219,7 +227,11 @@ def write_all(out):
         out.save("img/%s.png" % name, arrow(32, 40, col))
     # Points from what a fighter is to what it becomes.
     out.save("img/arrow_white.png", arrow_right(40, 32, WHITE))
-    out.save("img/arrow_captain.png", arrow(40, 32, GOLD, right=True))
+    # The hub's carousel stretches this as a scale-9 to 100 x 100: drawn at that size, with the
+    # arrow inside clear margins, it stays an arrow there and keeps its size elsewhere.
+    pad = Image.new("RGBA", (100, 100), (0, 0, 0, 0))
+    pad.alpha_composite(arrow(44, 36, GOLD, right=True), (28, 32))
+    out.save("img/arrow_captain.png", pad)
 
     blue, orange = (40, 120, 210), (230, 120, 30)
     out.save(BT + "bt_back.png", button(96, 64, blue, label="\u25c0", radius=12))
@@ -240,7 +252,7 @@ def write_all(out):
 
     for kind in ("plain", "map", "collection", "achievement", "option"):
         out.save(I + "main_icon_%s.png" % kind, main_icon(200, kind))   # the carousel's 200 x 200
-    out.save(I + "icon_galaxy_lock.png", icon_symbol(48, (130, 130, 140), "\u25a0"))
+    out.save(I + "icon_galaxy_lock.png", icon_lock(48))
     out.save(I + "icon_current_galaxy.png", icon_symbol(48, CYAN, "\u25b6"))
     out.save(I + "icon_completed_galaxy.png", icon_symbol(48, GREEN, "\u2713"))
     out.save(I + "icon_life_or_die.png", icon_symbol(48, RED, "\u2620"))
@@ -248,7 +260,7 @@ def write_all(out):
     c = Canvas(56, 56)
     c.ellipse_u(0.04, 0.04, 0.96, 0.96, fill=rgba((10, 14, 24), 220), outline=rgba((90, 90, 100)), width=2)
     out.save(I + "icon_medal_under.png", c.final())
-    out.save(I + "icon_lock_fighter.png", icon_symbol(48, (130, 130, 140), "\u25a0"))
+    out.save(I + "icon_lock_fighter.png", icon_lock(48))
     out.save(I + "icon_plain_unknown.png", icon_symbol(96, (80, 90, 110), "?"))
     out.save(I + "icon_new_achievement.png", icon_symbol(48, GOLD, "!"))
     for n, kind in ((1, 1), (2, 2), (3, 4), (4, 0)):

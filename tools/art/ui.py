@@ -5,6 +5,7 @@ import math
 
 from PIL import Image, ImageDraw
 
+import bases
 from artlib import (Canvas, ENEMY, GOLD, GREEN, OWN, PURPLE, mix, radial, rgba, shade,
                     vgradient)
 
@@ -112,6 +113,47 @@ def bar(w, h, colour, radius=None, back=False):
     return c.final()
 
 
+def build_card():
+    """A build in the queue: the fighter's icon stands at (29, 40), its progress bar runs
+    40 wide from (9, 9) (origin bottom left), so the card is drawn around both."""
+    w, h = 58, 64
+    c = Canvas(w, h)
+    c.rect_px(1, 1, w - 1, h - 1, fill=rgba(PANEL, 215), outline=rgba(PANEL_EDGE), width=1.5, radius=7)
+    c.ellipse_px(29 - 19, h - 40 - 19, 29 + 19, h - 40 + 19, fill=rgba(shade(PANEL, 1.5), 120))
+    # the bar's track, a pixel around the bar
+    c.rect_px(8, h - 18, 50, h - 8, fill=rgba((6, 12, 24), 240), outline=rgba(shade(PANEL_EDGE, 0.7)), width=1,
+              radius=4)
+    return c.final()
+
+
+def medal_tab():
+    """The medal panel's tab. Its left edge meets the panel, its right end sticks out; the
+    tab on the panel's left is this one mirrored, so the arrow points the way it moves."""
+    w, h = 120, 48
+    c = Canvas(w, h)
+    top, bottom = shade((40, 110, 200), 1.35), shade((40, 110, 200), 0.7)
+    grad = vgradient(w * c.ss, h * c.ss, top, bottom)
+    mask = Image.new("L", grad.size, 0)
+    md = ImageDraw.Draw(mask)
+    md.rounded_rectangle([c.p(-12, 1), c.p(w - 1, h - 1)], radius=12 * c.ss, fill=255)
+    c.img.paste(grad, (0, 0), mask)
+    c.d.rounded_rectangle([c.p(-12, 1), c.p(w - 1, h - 1)], radius=12 * c.ss, outline=rgba(shade(top, 1.3)),
+                          width=int(1.5 * c.ss))
+    # a medal on its ribbon
+    mx, my = 44, 27
+    for pts, col in (([(mx - 9, 4), (mx - 2, 4), (mx + 3, my - 6), (mx - 4, my - 6)], (200, 40, 50)),
+                     ([(mx + 9, 4), (mx + 2, 4), (mx - 3, my - 6), (mx + 4, my - 6)], (235, 70, 70))):
+        c.d.polygon([c.p(x, y) for x, y in pts], fill=rgba(col))
+    c.ellipse_px(mx - 11, my - 11, mx + 11, my + 11, fill=rgba(GOLD), outline=rgba(shade(GOLD, 0.6)), width=1.5)
+    c.ellipse_px(mx - 6, my - 6, mx + 6, my + 6, fill=None, outline=rgba(shade(GOLD, 1.3)), width=1.5)
+    # the arrow, pointing out of the panel
+    ax = 84
+    for dx in (0, 10):
+        c.d.line([c.p(ax + dx, 14), c.p(ax + dx + 9, 24), c.p(ax + dx, 34)], fill=rgba(WHITE, 235),
+                 width=int(3.5 * c.ss), joint="curve")
+    return c.final()
+
+
 # ---------------------------------------------------------------- icons
 
 def icon_gem(s, colour=CYAN):
@@ -159,6 +201,22 @@ def icon_symbol(s, colour, glyph, ring=True):
     if ring:
         c.ellipse_u(0.04, 0.04, 0.96, 0.96, fill=rgba(shade(colour, 0.35), 230), outline=rgba(colour), width=1.6)
     c.text_px(s / 2, s / 2, glyph, s * 0.5, rgba(WHITE), stroke=1, stroke_fill=rgba(shade(colour, 0.3)))
+    return c.final()
+
+
+def icon_lock(s, colour=(130, 130, 140)):
+    """A padlock on the icons' ring: a shackle over a body with a keyhole."""
+    c = Canvas(s, s)
+    c.ellipse_u(0.04, 0.04, 0.96, 0.96, fill=rgba(shade(colour, 0.35), 230), outline=rgba(colour), width=1.6)
+    dark = rgba(shade(colour, 0.3))
+    # the shackle, drawn thick in the dark colour then lighter inside it
+    for wd, col in ((0.13, dark), (0.08, rgba((225, 228, 235)))):
+        c.d.arc([c.u(0.34, 0.2), c.u(0.66, 0.52)], 180, 360, fill=col, width=max(1, int(wd * s * c.ss)))
+        for x in (0.34, 0.66):
+            c.d.line([c.u(x, 0.36), c.u(x, 0.48)], fill=col, width=max(1, int(wd * s * c.ss)))
+    c.rect_px(0.24 * s, 0.44 * s, 0.76 * s, 0.8 * s, fill=rgba(GOLD), outline=dark, width=1.4, radius=0.06 * s)
+    c.ellipse_u(0.45, 0.53, 0.55, 0.63, fill=dark)
+    c.poly_u([(0.47, 0.6), (0.53, 0.6), (0.55, 0.72), (0.45, 0.72)], fill=dark)
     return c.final()
 
 
@@ -319,8 +377,9 @@ def write_battle(out):
     out.save(B + "captain_box.png", panel(156, 400))
     # The build bar behind five 95-wide buttons, from 16 px left of the first.
     out.save(B + "plain_box.png", panel(500, 124, radius=6))
-    out.save(B + "plain_progress_under.png", bar(92, 12, None, back=True))
-    out.save(B + "plain_progress.png", bar(88, 8, CYAN))
+    out.save(B + "plain_progress_under.png", build_card())
+    # Stretched from nothing to 40 wide as the build runs: short caps keep its ends round.
+    out.save(B + "plain_progress.png", bar(12, 8, CYAN))
     for name, col in (("blue", (60, 150, 255)), ("purple", PURPLE), ("gold", GOLD), ("green", GREEN)):
         out.save(B + "plain_progress_%s.png" % name, bar(88, 8, col))
     # A fighter's light: the glow behind its icon on a build button, and the hangar's
@@ -351,7 +410,7 @@ def write_battle(out):
         out.save(BT + "bt_support_%s.png" % st, round_button(64, GREEN, st, g_support))
     for st in ("normal", "down", "disabled"):
         out.save(BT + "bt_use_capain_skill_%s.png" % st, round_button(72, YELLOW, st, g_skill))
-    out.save(BT + "bt_medal_tip.png", button(120, 48, (40, 110, 200), label="", radius=10))
+    out.save(BT + "bt_medal_tip.png", medal_tab())
     out.save(BT + "bt_list.png", button(64, 64, (40, 110, 200), radius=10))
 
     I = "img/icons/"
@@ -365,7 +424,7 @@ def write_battle(out):
     out.save(I + "icon_speed_2x.png", icon_symbol(40, CYAN, "2x"))
     out.save(I + "icon_warning.png", icon_symbol(48, ORANGE, "!"))
     out.save(I + "nopark.png", icon_symbol(40, RED, "\u00d7"))
-    out.save(I + "icon_lock_skill.png", icon_symbol(40, (130, 130, 140), "\u25a0"))
+    out.save(I + "icon_lock_skill.png", icon_lock(40))
     out.save(I + "icon_support.png", icon_symbol(40, GREEN, "+"))
     out.save(I + "icon_medal.png", icon_medal(48))
     out.save(I + "icon_medal_gray.png", icon_medal(48, gray=True))
@@ -382,43 +441,15 @@ def write_battle(out):
 
 # ---------------------------------------------------------------- map pieces
 
-def station(w, h, pal, gem=False):
-    c = Canvas(w, h)
-    c.poly_u([(0.5, 0.02), (0.95, 0.3), (0.95, 0.7), (0.5, 0.98), (0.05, 0.7), (0.05, 0.3)],
-             fill=rgba(shade(pal["hull"], 0.7)), outline=rgba(pal["light"]), width=2.5)
-    c.poly_u([(0.5, 0.14), (0.84, 0.35), (0.84, 0.65), (0.5, 0.86), (0.16, 0.65), (0.16, 0.35)],
-             fill=rgba(pal["hull"]), outline=rgba(pal["dark"]), width=1.5)
-    for a in range(0, 360, 60):
-        x = 0.5 + 0.38 * math.cos(math.radians(a))
-        y = 0.5 + 0.38 * math.sin(math.radians(a))
-        c.ellipse_u(x - 0.03, y - 0.03, x + 0.03, y + 0.03, fill=rgba(pal["glow"]))
-    c.ellipse_u(0.34, 0.34, 0.66, 0.66, fill=rgba(pal["glow"] if not gem else (140, 110, 240)),
-                outline=rgba(pal["dark"]), width=1.5)
-    return c.final()
-
-
-def door(w, h, pal):
-    c = Canvas(w, h)
-    c.rect_px(0.5, 0.5, w - 0.5, h - 0.5, fill=rgba(shade(pal["hull"], 0.6)), outline=rgba(pal["dark"]), width=1.5,
-              radius=2)
-    for i in range(4):
-        y = h * (0.15 + i * 0.2)
-        c.rect_px(3, y, w - 3, y + h * 0.08, fill=rgba(pal["light"], 160), radius=1)
-    return c.final()
-
-
 def write_map(out):
     b = "img/base/"
-    for prefix, pal in (("JiDi", OWN), ("DiJiDI", ENEMY)):
-        out.save(b + prefix + "_BG.png", station(240, 200, pal))
-        out.save(b + prefix + "_BloodSlot.png", bar(120, 12, None, back=True))
-        out.save(b + prefix + "_BloodCount.png", bar(116, 8, GREEN if pal is OWN else RED))
-        out.save(b + prefix + "_MenL.png", door(40, 56, pal))
-        c = Canvas(280, 280, ss=1)
-        c.img = radial(280, 280, shade(pal["hull"], 0.5), shade(pal["hull"], 0.3), 150, 0, power=1.5)
-        out.save(b + prefix + "_PlatformBG.png", c.img)
-    out.save(b + "DiJiDI_MenR.png", door(40, 56, ENEMY).transpose(Image.FLIP_LEFT_RIGHT))
-    out.save(b + "JiDi_Gem.png", icon_spar(64))
+    bases.write_all(out)
+    # The ore intake's crystal, standing in the middle of the hull's intake ring.
+    c = Canvas(56, 56)
+    c.img = radial(56 * c.ss, 56 * c.ss, (200, 180, 255), (120, 90, 220), 150, 0, power=1.2)
+    layer = icon_spar(44).resize((44 * c.ss, 44 * c.ss), Image.LANCZOS)
+    c.img.alpha_composite(layer, (6 * c.ss, 4 * c.ss))
+    out.save(b + "JiDi_Gem.png", c.final())
     # black hole (enemy gate) and the gem planet
     s = 160
     c = Canvas(s, s, ss=1)
@@ -441,8 +472,13 @@ def write_frames(out):
                              ("black_gray_stroke", (140, 140, 150), 4, 2), ("black_blue_stroke", PANEL_EDGE, 4, 2),
                              ("red_scroll", RED, 6, 2)):
         fill = (10, 12, 18) if name.startswith("black") or name == "red_scroll" else (14, 32, 62)
+        alpha = 220
+        if name == "blue_stroke_6px":
+            # The battle's tips carry white, black or red text on this box: a mid blue reads with all three.
+            fill, alpha = (70, 135, 190), 235
         c = Canvas(32, 32)
-        c.rect_px(wd / 2, wd / 2, 32 - wd / 2, 32 - wd / 2, fill=rgba(fill, 220), outline=rgba(col), width=wd, radius=r)
+        c.rect_px(wd / 2, wd / 2, 32 - wd / 2, 32 - wd / 2, fill=rgba(fill, alpha), outline=rgba(col), width=wd,
+                  radius=r)
         out.save("img/%s.png" % name, c.final())
     for name, col, r, a in (("white_fillet_8px", WHITE, 8, 255), ("blue_fillet", (40, 110, 200), 6, 255),
                             ("blue_fillet_2px", (40, 110, 200), 2, 255), ("black_fillet_3px", (0, 0, 0), 3, 200),

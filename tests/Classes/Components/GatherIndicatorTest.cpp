@@ -30,9 +30,11 @@ TEST_F(GatherIndicatorTest, TheMaskRisesWithTheLoad) {
     EXPECT_EQ(eng::Rect(18, 20, 24, 40), meter->getMeterRect()) << "80 - 20 - 40 from the bottom";
     ASSERT_EQ(2u, meter->childCount()) << "background, then outline";
     EXPECT_EQ(eng::TextureCache::instance().get("Fighters/f_1_1_3.png"), meter->getBackground()->texture());
+    // The mask is placed in the outline's coordinates, so the baked picture must have the
+    // outline's size (the package's background has it), not the meter rectangle's.
     ASSERT_NE(nullptr, meter->getRenderTexture());
-    EXPECT_EQ(24, meter->getRenderTexture()->pixelWidth());
-    EXPECT_EQ(40, meter->getRenderTexture()->pixelHeight());
+    EXPECT_EQ(60, meter->getRenderTexture()->pixelWidth());
+    EXPECT_EQ(80, meter->getRenderTexture()->pixelHeight());
 
     eng::Sprite* mask = world->getMaskSprite();
     const float maskHeight = mask->contentSize().height;

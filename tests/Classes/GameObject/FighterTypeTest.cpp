@@ -206,4 +206,31 @@ TEST_F(FighterIconTest, GathererHoldsMaskedMeterOutlineAndMirroredArms) {
     EXPECT_FLOAT_EQ(-30, twin->rotation());
 }
 
+TEST_F(FighterIconTest, MeterBakedThroughASmallerMaskKeepsTheOutlinesCorner) {
+    // One mask serves collectors of several sizes: the baked meter is the mask's size and
+    // must stay on the outline's lower-left corner, where the meter picture starts.
+    ASSERT_TRUE(package.writePng("Fighters/f_2_1_1.png", 64, 84));
+    ASSERT_TRUE(package.writePng("Fighters/f_2_1_3.png", 64, 84));
+    std::unique_ptr<FighterType> t = fighter(R"(<fighter><atts name="pf2" type="gatherer" num="2" can_gather="1"/>
+        <levels><lv1><gather_meter meter_rect="18,20,24,40"/></lv1></levels></fighter>)");
+    eng::Sprite* icon = FighterType::genIcon(t.get(), 1, true);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(eng::Size(64, 84), icon->contentSize());
+    const eng::Node* holder = icon->children()[0];
+    const eng::Node* masked = nullptr;
+    const eng::Node* outline = nullptr;
+    for (size_t i = 0; i < holder->childCount(); ++i) {
+        const eng::Node* child = holder->children()[i];
+        if (child->zOrder() == 1) masked = child;
+        if (child->zOrder() == 10) outline = child;
+    }
+    ASSERT_TRUE(masked && outline);
+    EXPECT_EQ(eng::Size(60, 80), masked->contentSize());
+    auto lowerLeft = [](const eng::Node* n) {
+        return eng::Vec2(n->position().x - n->anchorPoint().x * n->contentSize().width,
+                         n->position().y - n->anchorPoint().y * n->contentSize().height);
+    };
+    EXPECT_EQ(lowerLeft(outline), lowerLeft(masked));
+}
+
 } // namespace
