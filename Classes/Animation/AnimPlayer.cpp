@@ -176,7 +176,8 @@ void AnimPlayer::recycleSprite(eng::Sprite* sprite) {
     if (!sprite) return;
     eng::Retained<eng::Sprite> keep(sprite);
     freePool_.push(sprite);
-    busy_.remove(sprite);
+    long at = busy_.lastIndexOf(sprite);   // short plays end first: look among the newest
+    if (at >= 0) busy_.removeAt(static_cast<size_t>(at));
     sprite->removeFromParent();
 }
 
