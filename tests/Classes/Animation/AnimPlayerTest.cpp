@@ -183,15 +183,16 @@ TEST_F(AnimPlayerTest, EveryPlayIsFoundByItsIdUntilItEndsInAnyOrder) {
     // Plays made after the gaps are found beside the survivors.
     VDAnimation* later = player->playAnimation("thruster", layer, eng::Vec2(), 3);
     ASSERT_NE(nullptr, later);
-    EXPECT_EQ(later, player->findAnimation(later->id));
+    const int laterId = later->id;
+    EXPECT_EQ(later, player->findAnimation(laterId));
     expectFound("after a new play");
     for (size_t i = 0; i < ids.size(); ++i)
         if (playing[i]) {
             EXPECT_EQ(0, player->stopAnimation(ids[i]));
         }
-    EXPECT_EQ(0, player->stopAnimation(later->id));
+    EXPECT_EQ(0, player->stopAnimation(laterId));
     EXPECT_EQ(0u, player->playingCount());
-    EXPECT_EQ(nullptr, player->findAnimation(later->id));
+    EXPECT_EQ(nullptr, player->findAnimation(laterId));
     VDAnimation* again = player->playAnimation("thruster", layer, eng::Vec2(), 3);
     ASSERT_NE(nullptr, again);
     EXPECT_EQ(again, player->findAnimation(again->id)) << "after every play had ended";
