@@ -70,8 +70,7 @@ VDAnimation* AnimPlayer::playAnimation(const char* name, eng::Node* node, int z)
     animation->ownSprite = false;
     animation->node = node;
     animation->config = config;
-    auto* element = new tAnimInstanceElement{animation->id, animation, {}};
-    HASH_ADD_INT(instances_, id, element);
+    listInstance(new tAnimInstanceElement{animation->id, animation, {}});
 
     if (frames->frameCount() > 0) sprite->setSpriteFrame(frames->frames()[0]);
     if (config->frames && config->frames->hasBlend) sprite->setBlendFunc(config->frames->blend);
@@ -106,8 +105,7 @@ VDAnimation* AnimPlayer::playAnimation(const char* name, eng::Node* parent, eng:
     animation->ownSprite = true;
     animation->node = sprite;
     animation->config = config;
-    auto* element = new tAnimInstanceElement{animation->id, animation, {}};
-    HASH_ADD_INT(instances_, id, element);
+    listInstance(new tAnimInstanceElement{animation->id, animation, {}});
 
     if (config->frames && config->frames->hasBlend) sprite->setBlendFunc(config->frames->blend);
     if (frames->frameCount() > 0) sprite->setSpriteFrame(frames->frames()[0]);
@@ -147,8 +145,7 @@ void AnimPlayer::stopAnimation(VDAnimation* animation) {
 }
 
 int AnimPlayer::stopAnimation(int id) {
-    tAnimInstanceElement* element = nullptr;
-    HASH_FIND_INT(instances_, &id, element);
+    tAnimInstanceElement* element = instanceById(id);
     if (!element) return 1;
     stopInstance(element);
     return 0;
@@ -163,8 +160,7 @@ void AnimPlayer::stopAllAnimation() {
 
 void AnimPlayer::stopInstance(tAnimInstanceElement* element) {
     VDAnimation* animation = element->animation;
-    HASH_DEL(instances_, element);
-    delete element;
+    unlistInstance(element);
     if (animation->ownSprite) {
         recycleSprite(static_cast<eng::Sprite*>(animation->node.get()));
     } else if (animation->node && animation->action) {
@@ -180,15 +176,43 @@ void AnimPlayer::recycleSprite(eng::Sprite* sprite) {
     if (!sprite) return;
     eng::Retained<eng::Sprite> keep(sprite);
     freePool_.push(sprite);
-    busy_.remove(sprite);
+    long at = busy_.lastIndexOf(sprite);   // short plays end first: look among the newest
+    if (at >= 0) busy_.removeAt(static_cast<size_t>(at));
     sprite->removeFromParent();
 }
 
 VDAnimation* AnimPlayer::findAnimation(int id) const {
-    tAnimInstanceElement* element = nullptr;
-    tAnimInstanceElement* table = instances_;
-    HASH_FIND_INT(table, &id, element);
+    tAnimInstanceElement* element = instanceById(id);
     return element ? element->animation : nullptr;
+}
+
+void AnimPlayer::listInstance(tAnimInstanceElement* element) {
+    HASH_ADD_INT(instances_, id, element);
+    if (byId_.empty()) firstId_ = element->id;
+    if (element->id < firstId_) {
+        byId_.insert(byId_.begin(), static_cast<size_t>(firstId_ - element->id), nullptr);
+        firstId_ = element->id;
+    }
+    size_t at = static_cast<size_t>(element->id - firstId_);
+    if (at >= byId_.size()) byId_.resize(at + 1, nullptr);
+    byId_[at] = element;
+}
+
+void AnimPlayer::unlistInstance(tAnimInstanceElement* element) {
+    HASH_DEL(instances_, element);
+    if (instanceById(element->id) == element) byId_[static_cast<size_t>(element->id - firstId_)] = nullptr;
+    delete element;
+    // Ids only grow: the window starts at the oldest instance still playing.
+    while (!byId_.empty() && !byId_.front()) {
+        byId_.pop_front();
+        ++firstId_;
+    }
+    while (!byId_.empty() && !byId_.back()) byId_.pop_back();
+}
+
+tAnimInstanceElement* AnimPlayer::instanceById(int id) const {
+    if (id < firstId_ || static_cast<size_t>(id - firstId_) >= byId_.size()) return nullptr;
+    return byId_[static_cast<size_t>(id - firstId_)];
 }
 
 size_t AnimPlayer::playingCount() const { return HASH_COUNT(instances_); }
@@ -246,11 +270,9 @@ void AnimPlayer::releaseAnimation(VDAnimation* animation) {
 
 void AnimPlayer::onAnimationFinished(eng::Node*, VDAnimation* animation) {
     if (!animation) return;
-    tAnimInstanceElement* element = nullptr;
-    HASH_FIND_INT(instances_, &animation->id, element);
+    tAnimInstanceElement* element = instanceById(animation->id);
     if (!element || element->animation != animation) return;
-    HASH_DEL(instances_, element);
-    delete element;
+    unlistInstance(element);
     // The observers may stop, play or unregister while they are told.
     std::vector<AnimationObserverRecord> observers = animation->observers;
     for (const AnimationObserverRecord& record : observers) record.callback(animation);

@@ -6,6 +6,7 @@
 // scheduler once the battle starts.
 
 #include <cstddef>
+#include <deque>
 
 #include "engine/base/Array.h"
 #include "engine/base/Callback.h"
@@ -61,12 +62,19 @@ private:
     void stopInstance(tAnimInstanceElement* element);
     // Back to the free pool and out of its parent, which ends its actions.
     void recycleSprite(eng::Sprite* sprite);
+    // The table by id keeps the order of play for iteration; the window by id answers
+    // look-ups, which thrusters make for every moving unit every frame.
+    void listInstance(tAnimInstanceElement* element);
+    void unlistInstance(tAnimInstanceElement* element);   // and deletes it
+    tAnimInstanceElement* instanceById(int id) const;
 
     AnimManager* catalogue_;
     AnimationObserver* relay_ = nullptr;        // owned reference
     eng::RefArray<eng::Sprite> freePool_{16};
     eng::RefArray<eng::Sprite> busy_{16};
     tAnimInstanceElement* instances_ = nullptr;   // uthash by id; the instances are owned
+    std::deque<tAnimInstanceElement*> byId_;      // the instances with ids from firstId_ on
+    int firstId_ = 0;
     eng::Retained<eng::Scheduler> scheduler_;
     int nextId_ = 0;
 };

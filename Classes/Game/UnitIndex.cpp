@@ -74,7 +74,7 @@ int UnitIndex::rowOf(float y) const {
 UnitIndex::Entry UnitIndex::entryOf(GameObj* obj) const {
     int layer = layerOf(obj);
     long side = layer == 0 ? obj->listSlot(UnitList::kOwn) : layer == 1 ? obj->listSlot(UnitList::kEnemy) : -1;
-    return Entry{obj, obj->position(), obj->listSlot(UnitList::kAll), side};
+    return Entry{obj, obj->position(), static_cast<int32_t>(obj->listSlot(UnitList::kAll)), static_cast<int32_t>(side)};
 }
 
 void UnitIndex::place(GameObj* obj, int cell) {

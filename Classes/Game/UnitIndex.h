@@ -14,6 +14,7 @@
 // search uses.
 
 #include <cmath>
+#include <cstdint>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -86,11 +87,12 @@ private:
     // A member, where it stands and its places in the all-units list and in its side's
     // list, kept in step with each move and each change of the lists, so that a query
     // reads them without visiting the units.
+    // 24 bytes: the near-queries scan whole cells of them.
     struct Entry {
         GameObj* obj;
         eng::Vec2 at;
-        long allSlot;
-        long sideSlot;   // -1 in the layer of neither side
+        int32_t allSlot;
+        int32_t sideSlot;   // -1 in the layer of neither side
     };
     struct Scratch {
         std::vector<long> slots;

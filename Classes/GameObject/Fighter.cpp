@@ -291,8 +291,12 @@ void Fighter::attachHpSlot() {
 
 void Fighter::setHpSlotPosition() {
     if (!hpSlot_ || !gGame) return;
+    setHpSlotPosition(toMapView(this));
+}
+
+void Fighter::setHpSlotPosition(const eng::Affine& toMap) {
     eng::Vec2 local(0, -(bodySize_.height / 2) - kHpSlotGap);
-    hpSlot_->setPosition(toMapView(this).apply(local));
+    hpSlot_->setPosition(toMap.apply(local));
 }
 
 void Fighter::rotateHpSlot() {
@@ -945,9 +949,14 @@ void Fighter::keepApartFromAllies(float dt) {
 void Fighter::moveFollowers() {
     bool guardian = getFighterClass() == kFighterGuardian;
     bool changed = moved_ || turned_;
+    AnimPlayer* player = changed && !thrusters_.empty() && gGame ? gGame->getAnimPlayer() : nullptr;
+    // The bar and the flames hang from the same view of the unit: one walk up the scene.
+    bool barMoves = moved_ && !guardian && hpSlot_ && gGame;
+    eng::Affine toMap;
+    if (barMoves || player) toMap = toMapView(this);
     if (moved_) {
         if (seat_) seat_->setPosition(position());
-        if (!guardian) setHpSlotPosition();
+        if (barMoves) setHpSlotPosition(toMap);
         if (shieldSprite_) shieldSprite_->setPosition(position());
         for (eng::Node* node : followers_) node->setPosition(position());
         moved_ = false;
@@ -957,11 +966,8 @@ void Fighter::moveFollowers() {
         for (eng::Node* node : followers_) node->setRotation(rotation());
         turned_ = false;
     }
-    if (changed && !thrusters_.empty()) {
+    if (player) {
         // Both at once: one look-up of each flame.
-        AnimPlayer* player = gGame ? gGame->getAnimPlayer() : nullptr;
-        if (!player) return;
-        const eng::Affine toMap = toMapView(this);
         for (const auto& thruster : thrusters_) {
             VDAnimation* flame = thruster->animationId >= 0 ? player->findAnimation(thruster->animationId) : nullptr;
             if (!flame || !flame->node) continue;

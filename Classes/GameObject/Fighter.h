@@ -80,6 +80,7 @@ public:
     // --- Visual parts ---
     void attachHpSlot() override;
     void setHpSlotPosition();
+    void setHpSlotPosition(const eng::Affine& toMap);   // the unit's transform to the map view
     void rotateHpSlot();
     void refreshHpSlot();
     void detachHpSlot() override;

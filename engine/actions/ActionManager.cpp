@@ -14,25 +14,42 @@ ActionManager::TargetActions* ActionManager::find(const Node* target) const {
     return it == index_.end() ? nullptr : it->second;
 }
 
+ActionManager::TargetActions* ActionManager::newTarget(Node* target, bool paused) {
+    targets_.push_back(std::make_unique<TargetActions>());
+    TargetActions* ta = targets_.back().get();
+    ta->target = target;
+    ta->paused = paused;
+    index_[target] = ta;
+    return ta;
+}
+
+void ActionManager::push(TargetActions* ta, Action* action) {
+    action->retain();
+    ta->entries.push_back(Entry{action, true, updating_});
+    if (updating_) freshTargets_.push_back(ta);
+}
+
 void ActionManager::add(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     TargetActions* ta = find(target);
     if (!ta || ta->removed) {
         if (ta) index_.erase(target);
-        targets_.push_back(std::make_unique<TargetActions>());
-        ta = targets_.back().get();
-        ta->target = target;
-        ta->paused = paused;
-        index_[target] = ta;
+        ta = newTarget(target, paused);
     }
-    action->retain();
-    ta->entries.push_back(Entry{action, true, updating_});
+    push(ta, action);
     action->start(target);
 }
 
-void ActionManager::stopEntry(Entry& e) {
+void ActionManager::markDirty(TargetActions* ta) {
+    if (ta->dirty) return;
+    ta->dirty = true;
+    dirty_.push_back(ta);
+}
+
+void ActionManager::stopEntry(TargetActions* ta, Entry& e) {
     if (!e.alive) return;
     e.alive = false;
+    markDirty(ta);
     e.action->stop();
     if (!updating_) {
         e.action->release();
@@ -45,7 +62,7 @@ void ActionManager::remove(Action* action) {
     for (auto& ta : targets_)
         for (Entry& e : ta->entries)
             if (e.alive && e.action == action) {
-                stopEntry(e);
+                stopEntry(ta.get(), e);
                 sweepSoon();
                 return;
             }
@@ -56,7 +73,7 @@ void ActionManager::removeByTag(int tag, Node* target) {
     if (!ta) return;
     for (Entry& e : ta->entries)
         if (e.alive && e.action->tag() == tag) {
-            stopEntry(e);
+            stopEntry(ta, e);
             break;
         }
     sweepSoon();
@@ -66,23 +83,25 @@ void ActionManager::removeAllByTag(int tag, Node* target) {
     TargetActions* ta = find(target);
     if (!ta) return;
     for (Entry& e : ta->entries)
-        if (e.alive && e.action->tag() == tag) stopEntry(e);
+        if (e.alive && e.action->tag() == tag) stopEntry(ta, e);
     sweepSoon();
 }
 
 void ActionManager::removeAllFrom(Node* target) {
     TargetActions* ta = find(target);
     if (!ta) return;
-    for (Entry& e : ta->entries) stopEntry(e);
+    for (Entry& e : ta->entries) stopEntry(ta, e);
     ta->removed = true;
+    markDirty(ta);
     index_.erase(target);
     sweepSoon();
 }
 
 void ActionManager::removeAll() {
     for (auto& ta : targets_) {
-        for (Entry& e : ta->entries) stopEntry(e);
+        for (Entry& e : ta->entries) stopEntry(ta.get(), e);
         ta->removed = true;
+        markDirty(ta.get());
     }
     index_.clear();
     sweep();
@@ -123,14 +142,9 @@ void ActionManager::moveTarget(Node* target, ActionManager& to) {
         TargetActions* dst = to.find(target);
         if (!dst || dst->removed) {
             if (dst) to.index_.erase(target);
-            to.targets_.push_back(std::make_unique<TargetActions>());
-            dst = to.targets_.back().get();
-            dst->target = target;
-            dst->paused = ta->paused;
-            to.index_[target] = dst;
+            dst = to.newTarget(target, ta->paused);
         }
-        e.action->retain();
-        dst->entries.push_back(Entry{e.action, true, to.updating_});
+        to.push(dst, e.action);
         e.alive = false;
         if (!updating_) {
             e.action->release();
@@ -138,6 +152,7 @@ void ActionManager::moveTarget(Node* target, ActionManager& to) {
         }
     }
     ta->removed = true;
+    markDirty(ta);
     index_.erase(target);
     sweepSoon();
 }
@@ -159,13 +174,14 @@ void ActionManager::update(float dt) {
             a->step(dt);
             // The step may have stopped this action or every action of the target.
             Entry& again = ta->entries[j];
-            if (again.alive && a->isDone()) stopEntry(again);
+            if (again.alive && a->isDone()) stopEntry(ta, again);
             if (ta->paused) break;
         }
         target->release();
     }
-    for (auto& ta : targets_)
+    for (TargetActions* ta : freshTargets_)
         for (Entry& e : ta->entries) e.fresh = false;
+    freshTargets_.clear();
     updating_ = false;
     sweep();
 }
@@ -179,10 +195,16 @@ void ActionManager::sweepSoon() {
 }
 
 void ActionManager::sweep() {
-    if (updating_) return;
+    // A released action may take its node along, whose removal marks more targets: they
+    // join the list being walked.
+    if (updating_ || sweeping_) return;
+    sweeping_ = true;
     unswept_ = 0;
-    for (auto& ta : targets_) {
+    for (size_t k = 0; k < dirty_.size(); ++k) {
+        TargetActions* ta = dirty_[k];
+        ta->dirty = false;
         auto& es = ta->entries;
+        const bool goneAlready = ta->removed && es.empty();
         for (Entry& e : es)
             if (!e.alive && e.action) {
                 e.action->release();
@@ -193,11 +215,17 @@ void ActionManager::sweep() {
             index_.erase(ta->target);
             ta->removed = true;
         }
+        if (ta->removed && es.empty() && !goneAlready) ++gone_;
     }
-    targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
-                                  [](const std::unique_ptr<TargetActions>& ta) { return ta->removed && ta->entries.empty(); }),
-                   targets_.end());
-    // A removed target's leftover entries were all stopped above and erased.
+    dirty_.clear();
+    // Dropping the empty ones walks every target: only once they are many.
+    if (gone_ > targets_.size() / 4 + 16 || gone_ == targets_.size()) {
+        targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
+                                      [](const std::unique_ptr<TargetActions>& ta) { return ta->removed && ta->entries.empty(); }),
+                       targets_.end());
+        gone_ = 0;
+    }
+    sweeping_ = false;
 }
 
 } // namespace eng

@@ -48,18 +48,29 @@ private:
         Node* target;
         bool paused = false;
         bool removed = false;
+        bool dirty = false;   // listed in dirty_
         std::vector<Entry> entries;
     };
 
     TargetActions* find(const Node* target) const;
-    void stopEntry(Entry& e);
+    TargetActions* newTarget(Node* target, bool paused);
+    void push(TargetActions* ta, Action* action);
+    void stopEntry(TargetActions* ta, Entry& e);
+    void markDirty(TargetActions* ta);
     void sweep();
     void sweepSoon();
 
     std::vector<std::unique_ptr<TargetActions>> targets_;   // in order of first action
     std::unordered_map<const Node*, TargetActions*> index_;
     bool updating_ = false;
+    bool sweeping_ = false;
     size_t unswept_ = 0;   // removals since the last sweep
+    // A frame touches few of the targets: the sweep visits those with stopped entries or
+    // a removal, and the end of an update those given actions during it. Targets left
+    // empty stay in targets_, skipped, until they are a good part of it.
+    std::vector<TargetActions*> dirty_;
+    std::vector<TargetActions*> freshTargets_;
+    size_t gone_ = 0;      // removed and empty targets still in targets_
 };
 
 } // namespace eng

@@ -34,6 +34,11 @@ public:
         auto it = std::find(items_.begin(), items_.end(), p);
         return it == items_.end() ? -1 : static_cast<long>(it - items_.begin());
     }
+    // From the end: where the entry sought is usually among the newest.
+    long lastIndexOf(const T* p) const {
+        auto it = std::find(items_.rbegin(), items_.rend(), p);
+        return it == items_.rend() ? -1 : static_cast<long>(items_.rend() - it) - 1;
+    }
 
     // Keeps the order of the rest.
     void removeAt(size_t i) { T* p = items_[i]; items_.erase(items_.begin() + i); p->release(); }

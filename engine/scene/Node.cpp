@@ -139,7 +139,8 @@ void Node::detachChild(Node* child, long index, bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
-    long index = children_.indexOf(child);
+    // A child is listed once; the ones leaving are mostly the latest added (blasts, shots).
+    long index = children_.lastIndexOf(child);
     if (index < 0) return;
     detachChild(child, index, cleanup);
 }

@@ -149,6 +149,55 @@ TEST_F(AnimPlayerTest, ALoopRunsUntilStoppedByItsId) {
     EXPECT_EQ(1u, player->freeSprites());
 }
 
+// Ids are looked up every frame for every moving unit: the newest, the oldest and those
+// between must be found while they play, and none once stopped or finished, whatever the
+// order in which plays end.
+TEST_F(AnimPlayerTest, EveryPlayIsFoundByItsIdUntilItEndsInAnyOrder) {
+    std::vector<VDAnimation*> loops;
+    for (int i = 0; i < 8; ++i) loops.push_back(player->playAnimation("thruster", layer, eng::Vec2(), 3));
+    VDAnimation* blast = player->playAnimation("bullet", layer, eng::Vec2(), 3);
+    ASSERT_NE(nullptr, blast);
+    for (VDAnimation* a : loops) ASSERT_NE(nullptr, a);
+    std::vector<int> ids;
+    for (VDAnimation* a : loops) ids.push_back(a->id);
+    const int blastId = blast->id;
+
+    std::vector<bool> playing(ids.size(), true);
+    auto expectFound = [&](const char* when) {
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(playing[i] ? loops[i] : nullptr, player->findAnimation(ids[i])) << when << ", loop " << i;
+    };
+    // The oldest, one in the middle, the newest loop, then the rest around the gaps.
+    for (size_t i : {size_t(0), size_t(4), size_t(7), size_t(1), size_t(6)}) {
+        EXPECT_EQ(0, player->stopAnimation(ids[i]));
+        playing[i] = false;
+        expectFound("after a stop");
+    }
+    EXPECT_EQ(blast, player->findAnimation(blastId));
+    run(0.3f);
+    EXPECT_EQ(nullptr, player->findAnimation(blastId)) << "finished";
+    expectFound("after the explosion ended");
+    EXPECT_EQ(nullptr, player->findAnimation(-1));
+    EXPECT_EQ(nullptr, player->findAnimation(blastId + 1));
+
+    // Plays made after the gaps are found beside the survivors.
+    VDAnimation* later = player->playAnimation("thruster", layer, eng::Vec2(), 3);
+    ASSERT_NE(nullptr, later);
+    const int laterId = later->id;
+    EXPECT_EQ(later, player->findAnimation(laterId));
+    expectFound("after a new play");
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (playing[i]) {
+            EXPECT_EQ(0, player->stopAnimation(ids[i]));
+        }
+    EXPECT_EQ(0, player->stopAnimation(laterId));
+    EXPECT_EQ(0u, player->playingCount());
+    EXPECT_EQ(nullptr, player->findAnimation(laterId));
+    VDAnimation* again = player->playAnimation("thruster", layer, eng::Vec2(), 3);
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(again, player->findAnimation(again->id)) << "after every play had ended";
+}
+
 TEST_F(AnimPlayerTest, OnACallersNodeOnlyTheFramesAreItsOwn) {
     eng::Sprite* body = eng::Sprite::create();
     body->setScheduler(scheduler);
