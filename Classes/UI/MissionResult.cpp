@@ -68,6 +68,10 @@ const eng::Color3B kPanelColor(120, 120, 120);
 constexpr uint8_t kPanelOpacity = 180;
 constexpr float kTotalBelowStats = 330, kFirstPassBelowTotal = 55;
 const eng::Size kTextBox(200, 40), kCountBox(50, 40);
+// A condition text keeps to one line of its medal row (rows are 45 apart): the longest,
+// in either language, needs more than the statistics' box.
+const eng::Size kConditionBox(280, 40);
+const eng::Vec2 kConditionGemBeside(302, -16), kConditionValueBeside(324, -6);
 const eng::Size kButton(395, 62);
 constexpr float kButtonsY = 220, kCaptionSize = 28;
 const eng::Color3B kCaption(50, 50, 50), kRestartCaption(140, 30, 0);
@@ -287,12 +291,12 @@ bool MissionResult::init() {
             eng::Sprite* medal = eng::Sprite::create(paid ? "img/icons/icon_medal.png" : "img/icons/icon_medal_gray.png");
             medal->setPosition(74, medalRowY(i));
             panel->addChild(medal);
-            eng::Label* text = boxLabel(panel, MapCondition::getConditionDesc(&bonus->condition), B - 2, kTextBox,
-                                        medal->position() + eng::Vec2(33, 19), color);
-            CreaterEx::createGemIcon(panel, text->position() + eng::Vec2(222, -16), false, false);
+            eng::Label* text = boxLabel(panel, MapCondition::getConditionDesc(&bonus->condition), B - 2,
+                                        kConditionBox, medal->position() + eng::Vec2(33, 19), color);
+            CreaterEx::createGemIcon(panel, text->position() + kConditionGemBeside, false, false);
             std::string value = "0%";
             if (paid) value = "+" + number(bonus->amount) + (bonus->unit == LevelBonus::kUnitPercent ? "%" : " ");
-            CreaterEx::createAtlasText(panel, value.c_str(), eng::Vec2(0, 1), text->position() + eng::Vec2(244, -6),
+            CreaterEx::createAtlasText(panel, value.c_str(), eng::Vec2(0, 1), text->position() + kConditionValueBeside,
                                        0.75f, 255, color, true);
         }
     }

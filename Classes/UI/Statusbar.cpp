@@ -347,6 +347,8 @@ void Statusbar::changeLanguage() {
     if (achievementBanner_)
         if (auto* text = achievementBanner_->getChildByTagAs<eng::Label>(kBannerTextTag))
             text->setString(gLanguage.getString("has_new_achievement"));
+    // The energy clock's state ("Loading", "No network", "MAX") would stay in the old language.
+    if (stateText_ && stateText_->isVisible() && stateKey_) showState(stateKey_);
 }
 
 void Statusbar::replaceCaptainHead(int captainId) {

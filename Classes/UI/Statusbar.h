@@ -187,6 +187,7 @@ private:
     eng::DigitLabel* extraEnergy_ = nullptr;
     eng::DigitLabel* countdown_ = nullptr;
     eng::Label* stateText_ = nullptr;
+    const char* stateKey_ = nullptr;   // the language key the state text shows
     eng::DigitLabel* gemNumber_ = nullptr;
     eng::Label* getMoreLabel_ = nullptr;
     eng::Sprite* backText_ = nullptr;

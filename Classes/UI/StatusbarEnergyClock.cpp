@@ -48,6 +48,7 @@ void Statusbar::startEnergyClock() {
 
 void Statusbar::showState(const char* key) {
     if (!stateText_) return;
+    stateKey_ = key;
     stateText_->setString(gLanguage.getString(key));
     stateText_->setVisible(true);
     if (std::string(key) != "max") {

@@ -168,6 +168,29 @@ TEST_F(EnergyClockTest, WithoutAServerTheBarSaysLoadingAndNothingCounts) {
     EXPECT_EQ(bar->serverTime(), kT0 + 6) << "the server time keeps running";
 }
 
+// A language switch on the station redraws the clock's state text in the new language,
+// with that language's scale, and back again.
+TEST_F(EnergyClockTest, TheStateTextFollowsALanguageSwitch) {
+    saved(5, 300, kT0, 0);
+    Statusbar* bar = start();
+    frames(1);
+    ASSERT_EQ(bar->stateLabel()->string(), "Loading");
+    const struct {
+        VDLangCode code;
+        const char* file;
+        const char* text;
+        float scaleX;
+    } switches[] = {{kLangZh, "Lang/lang.zh", "读取中", 1}, {kLangEn, "Lang/lang.en", "Loading", 0.55f}};
+    for (const auto& to : switches) {
+        const std::string table = packagefiles::resource(to.file);
+        gLanguage.load(table.data(), static_cast<unsigned>(table.size()), to.code);
+        bar->changeLanguage();
+        EXPECT_EQ(bar->stateLabel()->string(), to.text);
+        EXPECT_FLOAT_EQ(bar->stateLabel()->scaleX(), to.scaleX) << to.text;
+        EXPECT_TRUE(bar->stateLabel()->isVisible());
+    }
+}
+
 TEST_F(EnergyClockTest, TheCountdownRefillsOneEnergyAndAsksForTheTimeAgain) {
     ConfigServer server;
     ASSERT_TRUE(server.ok());

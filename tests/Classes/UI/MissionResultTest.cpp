@@ -2,11 +2,13 @@
 // battle, which buttons it offers, and where each button leads and what it charges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../Model/EventRecorder.h"
 #include "BattleWindowFixture.h"
+#include "Classes/Model/PackageFiles.h"
 #include "Map/LevelBonus.h"
 #include "Model/CommonSave.h"
 #include "Model/Data.h"
@@ -136,6 +138,54 @@ TEST_F(MissionResultTest, AFirstClearShowsTheWinItsAwardsAndMedalsAndPaysGemsAnd
     EXPECT_NE(w->getNextEnergyIcon(), nullptr) << "the next stage costs 1";
     if (world->getEnergyToRestart() < 1) {
         EXPECT_EQ(w->getRestartEnergyIcon(), nullptr) << "a quick restart is free";
+    }
+}
+
+// Each medal row's condition text stands on one line, inside its row's height and left
+// of the row's gem, with the row's value inside the panel: in both languages, for the
+// longest texts the stage files give.
+TEST_F(MissionResultTest, EveryMedalRowsTextFitsItsRow) {
+    const struct {
+        VDLangCode language;
+        const char* file;
+    } languages[] = {{kLangEn, "Lang/lang.en"}, {kLangZh, "Lang/lang.zh"}};
+    const std::vector<std::vector<std::string>> stages = {
+        {"+Gem:50%:$Ruin", "+Gem:38v:@Kill>88", "+Gem:29%:@Time<=588"},
+        {"+Gem:50%:$Ruin", "+Gem:45v:@Loss<=8", "+Gem:29%:@Time<=588"},
+    };
+    for (const auto& language : languages) {
+        const std::string text = packagefiles::resource(language.file);
+        gLanguage.load(text.data(), static_cast<unsigned>(text.size()), language.language);
+        ASSERT_EQ(gLanguage.getLanCode(), language.language);
+        for (const auto& bonuses : stages) {
+            SCOPED_TRACE(std::string(language.file) + ": " + bonuses[1]);
+            startBattle(1, 4, bonuses);
+            wonFirstClear();
+            judge->bonus2 = 45;
+            MissionResult* w = show();
+            ASSERT_NE(w, nullptr);
+            const eng::Node* panel = w->getConditionPanel();
+            // A row's children come in order: the medal, the text, the gem, the value.
+            const eng::RefArray<eng::Node>& children = panel->children();
+            int rows = 0;
+            for (size_t i = 0; i + 3 < children.size(); ++i) {
+                auto* label = dynamic_cast<const eng::Label*>(children[i + 1]);
+                auto* gem = dynamic_cast<const eng::Sprite*>(children[i + 2]);
+                auto* value = dynamic_cast<const eng::DigitLabel*>(children[i + 3]);
+                if (!label || !gem || !value || children[i]->position().x != 74) continue;
+                ++rows;
+                SCOPED_TRACE(label->string());
+                EXPECT_EQ(label->lines().size(), 1u) << "wraps";
+                float right = 0;
+                for (const eng::Label::Run& run : label->runs()) right = std::max(right, run.x + run.width);
+                EXPECT_LE(label->position().x + right, gem->position().x - gem->contentSize().width / 2)
+                    << "runs under its gem";
+                EXPECT_LE(value->position().x + value->contentSize().width * value->scale(), panel->contentSize().width)
+                    << "the value leaves the panel";
+                EXPECT_LE(label->contentSize().height, 45) << "taller than the row pitch";
+            }
+            EXPECT_EQ(rows, 3);
+        }
     }
 }
 
