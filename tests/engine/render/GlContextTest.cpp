@@ -34,6 +34,7 @@ TEST(GlContext, AnOffscreenFrameStaysReadableAfterTheSwap) {
     ASSERT_TRUE(r);
     auto& d = Director::instance();
     d.attachView(Size(32, 16));
+    d.setDesignResolution(Size(32, 16), ResolutionPolicy::ShowAll);   // no bars, whatever ran before
     const Color4F colours[] = {Color4F(1, 0, 0, 1), Color4F(0, 1, 0, 1), Color4F(0, 0, 1, 1)};
     for (const Color4F& colour : colours) {
         r->setClearColor(colour);
