@@ -244,12 +244,7 @@ void Giant::Gun::update(float dt) {
     turnBack(dt);
 }
 
-void Giant::Gun::dropFinishedWeapons() {
-    for (size_t i = 0; i < weapons_.size();) {
-        if (weapons_[i]->isFinished()) weapons_.removeAt(i);
-        else ++i;
-    }
-}
+void Giant::Gun::dropFinishedWeapons() { Weapon::dropFinished(weapons_); }
 
 void Giant::Gun::registerWeapon(Weapon* weapon) {
     if (!weapon) return;

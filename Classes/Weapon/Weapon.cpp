@@ -88,6 +88,13 @@ Weapon::~Weapon() {
 
 long Weapon::getWeaponsCount() { return gLiveWeapons; }
 
+void Weapon::dropFinished(eng::RefArray<Weapon>& weapons) {
+    for (size_t i = 0; i < weapons.size();) {
+        if (weapons[i]->isFinished()) weapons.removeAt(i);
+        else ++i;
+    }
+}
+
 bool Weapon::isAttack() const { return type_ && type_->type == kWeaponTypeAttack; }
 
 bool Weapon::relocks() const {

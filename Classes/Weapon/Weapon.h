@@ -42,6 +42,8 @@ public:
     Weapon();
     ~Weapon() override;
     static long getWeaponsCount();
+    // Removes the finished weapons from a shooter's list, keeping the others' order.
+    static void dropFinished(eng::RefArray<Weapon>& weapons);
 
     // False when the body cannot be made (an animation entry of type 4 or 5).
     bool initWithType(WeaponType* type, int weaponLevel, int side, int homeSide);

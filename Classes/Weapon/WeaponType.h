@@ -79,6 +79,10 @@ public:
     std::optional<std::string> chain;           // present: a chain weapon (the text is not used)
 
     bool hasFlag(unsigned char flag) const { return (flags & flag) != 0; }
+    // A weapon that stays bound to its shooter after launch and calls back into it.
+    bool staysBound() const {
+        return hasFlag(kWeaponFlagAttachSource) || mode == kWeaponModeContinous || orbit == kWeaponOrbitTrack;
+    }
     void setFlag(unsigned char flag, bool on) { flags = on ? (flags | flag) : (flags & ~flag); }
     bool isChain() const { return chain.has_value(); }
     // The animation played at the impact: "bullet" when the file names none.

@@ -22,20 +22,9 @@ constexpr float kSwitchMargin = 20;   // a nearer fighter must be this much near
 
 bool isGuardian(const Fighter* f) { return f && f->getFighterClass() == kFighterGuardian; }
 
-// Weapons that stay bound to the action after launch and call back into it.
-bool isLasting(const WeaponType* type) {
-    return type->hasFlag(kWeaponFlagAttachSource) || type->mode == kWeaponModeContinous ||
-           type->orbit == kWeaponOrbitTrack;
-}
 
 float distanceTo(const GameObj* a, const GameObj* b) { return std::sqrt(distSq(a->position(), b->position())); }
 
-void dropFinished(eng::RefArray<Weapon>& weapons) {
-    for (size_t i = 0; i < weapons.size();) {
-        if (weapons[i]->isFinished()) weapons.removeAt(i);
-        else ++i;
-    }
-}
 } // namespace
 
 FActionAttack::FActionAttack() : FAction(kFActionAttack) {}
@@ -147,7 +136,7 @@ void FActionAttack::resetSearchTimer() {
 void FActionAttack::onTargetKilled(GameObj* unit) {
     if (!unit || unit != target_.get()) return;
     onLostFollowTarget(unit);
-    dropFinished(weapons_);
+    Weapon::dropFinished(weapons_);
     eng::RefArray<Weapon> weapons = weapons_;
     for (Weapon* weapon : weapons)
         if (weapon->getTarget() == unit) weapon->onTargetLost();
@@ -205,7 +194,7 @@ void FActionAttack::doAttack() {
         }
         if (!weapon) continue;
         launched = true;
-        if (target && target->getHp() > 0 && isLasting(weapon_)) registerWeapon(weapon);
+        if (target && target->getHp() > 0 && weapon_->staysBound()) registerWeapon(weapon);
     }
     // Every muzzle fires the same weapon, so the last one's class is the weapon's class.
     if (launched && fighter->getType() && fighter->getType()->canMove() && weapon_->getClass() != kWeaponClassBeam) {
@@ -216,7 +205,7 @@ void FActionAttack::doAttack() {
 
 void FActionAttack::registerWeapon(Weapon* weapon) {
     if (!weapon) return;
-    dropFinished(weapons_);
+    Weapon::dropFinished(weapons_);
     if (weapons_.empty()) weapons_.reserve(1);
     weapons_.push(weapon);
 }
@@ -259,7 +248,7 @@ int FActionAttack::update(float dt) {
         GameObj* target = target_.get();
         if (target && target->getHp() == 0) {
             onLostFollowTarget(target);
-            dropFinished(weapons_);
+            Weapon::dropFinished(weapons_);
             eng::RefArray<Weapon> weapons = weapons_;
             for (Weapon* weapon : weapons)
                 if (weapon->getTarget() == target) weapon->onTargetLost();
@@ -289,7 +278,7 @@ int FActionAttack::update(float dt) {
             if (guardian) startGuardianPause(fighter);
             if (target) {
                 onLostFollowTarget(target);
-                dropFinished(weapons_);
+                Weapon::dropFinished(weapons_);
                 eng::RefArray<Weapon> weapons = weapons_;
                 for (Weapon* weapon : weapons)
                     if (weapon->getTarget() == target) weapon->onTargetLost();

@@ -32,18 +32,6 @@ int priorityOf(const GameObj* u) {
 }
 
 float distanceTo(const GameObj* a, const GameObj* b) { return std::sqrt(distSq(a->position(), b->position())); }
-
-bool isLasting(const WeaponType* type) {
-    return type->hasFlag(kWeaponFlagAttachSource) || type->mode == kWeaponModeContinous ||
-           type->orbit == kWeaponOrbitTrack;
-}
-
-void dropFinished(eng::RefArray<Weapon>& tools) {
-    for (size_t i = 0; i < tools.size();) {
-        if (tools[i]->isFinished()) tools.removeAt(i);
-        else ++i;
-    }
-}
 } // namespace
 
 FActionHeal::FActionHeal() : FAction(kFActionHeal) {}
@@ -121,7 +109,7 @@ void FActionHeal::doHeal() {
             eng::Vec2 end = muzzle + eng::Vec2(std::sin(r), std::cos(r)) * reach;
             tool = factory->launchWeapon(weapon_, fighter, end, muzzle, &angle, heal, 0, 0);
         }
-        if (tool && isLasting(weapon_)) registerTool(tool);
+        if (tool && weapon_->staysBound()) registerTool(tool);
     }
 }
 
@@ -136,7 +124,7 @@ void FActionHeal::onEvent(EventObserver event, GameObj* source, const void*) {
     if (event == FullyRepaired) {
         resetDetectionTimer();
     } else if (event == UnitKilled) {
-        dropFinished(tools_);
+        Weapon::dropFinished(tools_);
         eng::RefArray<Weapon> tools = tools_;
         for (Weapon* tool : tools)
             if (tool->getTarget() == source) tool->onTargetLost();
@@ -155,7 +143,7 @@ void FActionHeal::dropLostTools() {
 
 void FActionHeal::registerTool(Weapon* weapon) {
     if (!weapon) return;
-    dropFinished(tools_);
+    Weapon::dropFinished(tools_);
     if (tools_.empty()) tools_.reserve(1);
     tools_.push(weapon);
 }
@@ -213,7 +201,7 @@ int FActionHeal::update(float dt) {
     GameObj* target = target_.get();
     if ((target_.wasSet() && !target) || (target && (target->getHp() == 0 || !target->isTargetable()))) {
         if (target) {
-            dropFinished(tools_);
+            Weapon::dropFinished(tools_);
             eng::RefArray<Weapon> tools = tools_;
             for (Weapon* tool : tools)
                 if (tool->getTarget() == target) tool->onTargetLost();
